@@ -5,6 +5,7 @@
 #include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -24,6 +25,8 @@ constexpr std::int64_t DealMethods = 1028;
 constexpr std::int64_t PartnerMethods = 524288;
 /// The exchange's relations change a moment after the transactions.
 constexpr int RelationsDelayMs = 1000;
+/// The firms table heads its identifiers "Firm", which beside the names reads as a second name.
+constexpr TText FirmIdColumn{"Partners", "FirmIdColumn", "Firm ID"};
 
 bool Listable(const QString& firm) {
   return !firm.isEmpty() && !firm.startsWith(u'*');
@@ -87,6 +90,7 @@ void TdlgPartners::RelationsLoaded() {
   } else {
     fViewsMade = true;
     SetupViews(*Firms, Settings().Profile().ShowCpFirmName ? "FIRMNAME" : "FIRMID", "FIRMNAME;FIRMID");
+    for (TVynGrid* grid : {grAvailable, grSelection}) grid->Columns().Find("FIRMID")->SetWindowCaption(FirmIdColumn());
   }
   UpdateActions();
 }

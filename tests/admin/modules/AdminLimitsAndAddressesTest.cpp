@@ -351,6 +351,7 @@ TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {
     Settle();
     EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
     EXPECT_EQ(Child<QLineEdit>(&dialog, "edAvailable")->placeholderText(), "Поиск...");
+    EXPECT_EQ(Child<TVynGrid>(&dialog, "grSelection")->Columns()[1]->ActualCaption(), "Идентификатор");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
     Picture(&dialog, "partners-russian");
     Press(&dialog, "Escape");

@@ -479,6 +479,13 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
     };
     ASSERT_TRUE(WaitFor([&] { return rowOf(available, "LRCH00300000") >= 0 && available->isEnabled(); }));
     EXPECT_LT(rowOf(available, simulator::kTrader.firm), 0);
+    // The second column holds the firms' identifiers, and says so beside their names.
+    for (TVynGrid* grid : {available, selected}) {
+      const TVynGridColumns columns = grid->Columns();
+      ASSERT_EQ(columns.Count(), 2);
+      EXPECT_EQ(columns[0]->ActualCaption(), "Name");
+      EXPECT_EQ(columns[1]->ActualCaption(), "Firm ID");
+    }
     // Harbour Brokers has named the trader's firm.
     EXPECT_TRUE(dialog.AmPartnerOf("HRBR00200000"));
     EXPECT_FALSE(dialog.IsMyPartner("HRBR00200000"));
