@@ -25,8 +25,9 @@ constexpr std::int64_t DealMethods = 1028;
 constexpr std::int64_t PartnerMethods = 524288;
 /// The exchange's relations change a moment after the transactions.
 constexpr int RelationsDelayMs = 1000;
-/// The firms table heads its identifiers "Firm", which beside the names reads as a second name.
-constexpr TText FirmIdColumn{"Partners", "FirmIdColumn", "Firm ID"};
+/// As the other windows head the firms' identifiers: the firms table itself heads them "Firm", which beside the
+/// names reads as a second name.
+constexpr TText FirmIdColumn{"Partners", "FirmIdColumn", "Firm code"};
 
 bool Listable(const QString& firm) {
   return !firm.isEmpty() && !firm.startsWith(u'*');

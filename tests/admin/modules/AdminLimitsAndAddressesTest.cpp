@@ -351,7 +351,7 @@ TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {
     Settle();
     EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
     EXPECT_EQ(Child<QLineEdit>(&dialog, "edAvailable")->placeholderText(), "Поиск...");
-    EXPECT_EQ(Child<TVynGrid>(&dialog, "grSelection")->Columns()[1]->ActualCaption(), "Идентификатор");
+    EXPECT_EQ(Child<TVynGrid>(&dialog, "grSelection")->Columns()[1]->ActualCaption(), "Код фирмы");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
     Picture(&dialog, "partners-russian");
     Press(&dialog, "Escape");

@@ -484,7 +484,7 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
       const TVynGridColumns columns = grid->Columns();
       ASSERT_EQ(columns.Count(), 2);
       EXPECT_EQ(columns[0]->ActualCaption(), "Name");
-      EXPECT_EQ(columns[1]->ActualCaption(), "Firm ID");
+      EXPECT_EQ(columns[1]->ActualCaption(), "Firm code");
     }
     // Harbour Brokers has named the trader's firm.
     EXPECT_TRUE(dialog.AmPartnerOf("HRBR00200000"));
