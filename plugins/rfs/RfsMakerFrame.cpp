@@ -625,7 +625,20 @@ void TfrRfsMaker::PutPrice(TKelmaNumberEdit* edit, TFixed value) {
   edit->SetAsFixed(FixedRoundTo(value, std::max(fDecimals, 0), rmHalfUp));
 }
 
+TKelmaNumberEdit* TfrRfsMaker::RefusedPrice() const {
+  for (TKelmaNumberEdit* box : {neBuy, neSpread, neSell}) {
+    if (box->isEnabled() && box->Refused()) return box;
+  }
+  return nullptr;
+}
+
 void TfrRfsMaker::ShiftPrice(TKelmaNumberEdit* edit, TFixed delta) {
+  // A price that its box refuses, such as one of more decimals than the instrument's, stays as the maker typed it, in
+  // red with its note, until he mends it: no default or rounding stands in for it, and an arrow goes to it.
+  if (TKelmaNumberEdit* refused = RefusedPrice()) {
+    if (delta != TFixed()) PointAtRefusal(refused);
+    return;
+  }
   const QScopedValueRollback locked(fLocked, true);
   TFixed buy = RoundedValue(neBuy).value_or(GetDefaultBuyPrice());
   TFixed spread = RoundedValue(neSpread).value_or(GetDefaultSpread());

@@ -90,6 +90,8 @@ private:
   bool IsPlacedQuote(const TVynRecord& quote) const;
   void ShowExtMatchError(std::uint32_t rowID);
 
+  /// The first of the enabled price boxes that refuses what the maker typed in it; null when there is none.
+  TKelmaNumberEdit* RefusedPrice() const;
   void ShiftPrice(TKelmaNumberEdit* edit, TFixed delta);
   TFixed GetDefaultBuyPrice() const;
   TFixed GetDefaultSpread() const;

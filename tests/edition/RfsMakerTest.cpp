@@ -477,6 +477,50 @@ TEST_F(RfsMaker, EnterInAPriceSendsTheQuoteAtThePriceTyped) {
   EXPECT_EQ(Simulator.Transactions("QUOTE_PLACE").back().params.at("BROKERREF"), "Quote for the desk 2");
 }
 
+// A price of more decimals than the instrument's stays as typed, in red, however the maker leaves its box: the dialog
+// neither puts the market's price in its place nor moves the quote from it, and sends nothing until it is mended.
+TEST_F(RfsMaker, APriceOfMoreDecimalsThanTheInstrumentsStaysAsTypedAndNothingGoes) {
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  auto* spread = Child<TKelmaNumberEdit>(maker, "neSpread");
+  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  const QString typed = QString("92.49507").replace(u'.', FormatSettings().DecimalSeparator);
+  Click(buy);
+  Press(buy, "Ctrl+A");
+  Type(buy, typed);
+  ASSERT_TRUE(buy->Refused());
+  const QString spreadShown = spread->text();
+  const QString sellShown = sell->text();
+  const auto unchanged = [&](const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(buy->text(), typed);
+    EXPECT_TRUE(buy->Refused());
+    EXPECT_EQ(spread->text(), spreadShown);
+    EXPECT_EQ(sell->text(), sellShown);
+  };
+  Press(buy, "Tab");
+  unchanged("Tab");
+  // The arrows and Send go back to the price refused, and tell what it takes.
+  for (const char* button : {"BuyUp", "SellDown", "MoveRight"}) {
+    Click(maker, button);
+    unchanged(button);
+    EXPECT_TRUE(buy->hasFocus()) << button;
+  }
+  EXPECT_THAT(ShownNote(buy).toStdString(), HasSubstr("4 decimals"));
+  Press(buy, "Return");
+  Click(maker, "Send");
+  Settle();
+  unchanged("Send");
+  EXPECT_EQ(Placed(), 0u);
+
+  Press(buy, "End");
+  Press(buy, "BackSpace");
+  Press(buy, "Return");
+  ASSERT_TRUE(WaitFor([&] { return Placed() == 1; }));
+  EXPECT_EQ(Simulator.Transactions("QUOTE_PLACE").back().params.at("BUYPRICE"), "92.495");
+}
+
 TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEscape) {
   LogOnAsProvider();
   const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
