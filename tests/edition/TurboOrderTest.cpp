@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ranges>
 
 #include <QListWidget>
@@ -411,6 +412,24 @@ TEST_F(TurboOrder, GrowsItsWindowToShowItWholeUpwardFromTheBottomOfTheDesktopAnd
   panel->show();
   EXPECT_EQ(frame->ClientRect().height(), needed);
   EXPECT_EQ(frame->geometry().bottom(), desktop.bottom());
+}
+
+TEST_F(TurboOrder, TabAndShiftTabGoRoundTheBooksWindowAloneAmidTheOthersOfTheDesk) {
+  OpenBook();
+  ASSERT_GT(Main->MDIManager().Children().size(), 1);
+  const TMDIFrame* frame = book->Frame();
+
+  // From the book's grid, the last box of its window, Tab comes back to the panel's lots, and Shift+Tab goes the same
+  // way back.
+  const std::vector<QWidget*> forward = FocusRound(panel->neOrderValue, "Tab");
+  QStringList road;
+  for (const QWidget* control : forward) road << control->objectName();
+  EXPECT_EQ(road.join(' ').toStdString(), "cbTurboMode VwapMode QuickButtons Grid neOrderValue");
+  for (const QWidget* control : forward) EXPECT_TRUE(frame->isAncestorOf(control)) << road.join(' ').toStdString();
+  const std::vector<QWidget*> backward = FocusRound(panel->neOrderValue, "Shift+Tab");
+  ASSERT_EQ(backward.back(), forward.back());
+  EXPECT_TRUE(std::ranges::equal(backward | std::views::take(backward.size() - 1),
+                                 forward | std::views::take(forward.size() - 1) | std::views::reverse));
 }
 
 TEST_F(TurboOrder, TakesTheQuantityFromTheCommonQuantitiesOfTheOrderDialog) {

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <ranges>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -319,6 +322,33 @@ TEST_F(RfsTakerWindow, AsksForPricesAndTakesTheBestOfferByKeysAlone) {
   EXPECT_THAT(StatusText(taker).toStdString(), testing::HasSubstr("You buy at"));
   EXPECT_EQ(AuctionStatus(), "M");
   EXPECT_EQ(Simulator.Select("RFS_TRADES", {{"FIRMID", "NRTH00100000"}}).at(0).at("BUYSELL"), "B");
+}
+
+TEST_F(RfsTakerWindow, TabAndShiftTabGoRoundItsBoxesPastTheLastAndTheFirst) {
+  LogOnBoth();
+  OpenTable("RfsTrades");
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  test::ShowActive(taker->window());
+  const QWidget* frame = taker;
+  while (frame && !qobject_cast<const TMDIFrame*>(frame)) frame = frame->parentWidget();
+  ASSERT_TRUE(frame);
+
+  // Past the button that shows the deeper quotes, the last of the window, Tab comes back to its first box, and
+  // Shift+Tab goes the same way back; neither reaches the trades' window beside it.
+  QWidget* first = Child(taker, "SecTypeButton");
+  const std::vector<QWidget*> forward = test::FocusRound(first, "Tab");
+  QStringList road;
+  for (const QWidget* control : forward) road << control->objectName();
+  EXPECT_EQ(road.join(" ").toStdString(),
+            "SecCode TrdAcc BrokerRef ClientCode cbAmount BuySide cbDuration Anonymous FullAmount StartStop "
+            "ExpandButton SecTypeButton");
+  for (const QWidget* control : forward)
+    EXPECT_TRUE(frame->isAncestorOf(control)) << control->objectName().toStdString();
+  const std::vector<QWidget*> backward = test::FocusRound(first, "Shift+Tab");
+  ASSERT_EQ(backward.back(), first);
+  EXPECT_TRUE(std::ranges::equal(backward | std::views::take(backward.size() - 1),
+                                 forward | std::views::take(forward.size() - 1) | std::views::reverse));
 }
 
 TEST_F(RfsTakerWindow, SaysTheServiceIsGoneWhenTheSessionDropsAndStartsAgainOnceItIsBack) {

@@ -23,6 +23,14 @@ void FocusNextFrame(const TMDILayer& layer) {
   if (next && next->isVisible() && !next->HoldsFocus()) next->SetFocus();
 }
 
+/// Whether Tab may bring the focus to the control within the frame, as Qt decides within a window: a control that hands
+/// its focus to another is passed over for that one.
+bool TakesTab(const TMDIFrame& frame, const QWidget& control) {
+  return frame.isAncestorOf(&control) && control.window() == frame.window() &&
+         (control.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !control.focusProxy() &&
+         control.isVisibleTo(&frame) && control.isEnabled();
+}
+
 }  // namespace
 
 TMDIFrame::TMDIFrame() : TCaptionPanel(nullptr) {
@@ -122,6 +130,21 @@ void TMDIFrame::Leave() {
   Guarded([this] { SetChild(nullptr); });
   if (content) Guarded([content] { content->Finalize(); });
   if (focused && layer) Guarded([layer] { FocusNextFrame(*layer); });
+}
+
+bool TMDIFrame::focusNextPrevChild(bool next) {
+  QWidget* const from = window()->focusWidget();
+  if (!from || !isAncestorOf(from)) return TCaptionPanel::focusNextPrevChild(next);
+  const auto step = [next](QWidget* control) {
+    return next ? control->nextInFocusChain() : control->previousInFocusChain();
+  };
+  // The chain of focus goes round the whole main window, so it comes back to the focused control at the latest.
+  for (QWidget* control = step(from); control && control != from; control = step(control)) {
+    if (!TakesTab(*this, *control)) continue;
+    control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  return true;
 }
 
 void TMDIFrame::AdjustBounds(QRect& bounds) {

@@ -72,6 +72,9 @@ public:
   void Release() override;
 
 protected:
+  /// Tab and Shift+Tab go round the controls of the window that the user works in, past its last control to its
+  /// first and back; the Window menu and its keys lead to the other windows.
+  bool focusNextPrevChild(bool next) override;
   void AdjustBounds(QRect& bounds) override;
   void ActiveChanged() override;
   void StatusChanged() override;

@@ -1,6 +1,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 
@@ -40,6 +42,21 @@ struct TNarrowingChild : TChild {
   QSize WorkingSize(int width) const override { return {0, width < 300 ? 60 : 40}; }
 };
 
+/// A child of boxes, one of them greyed and the last one of two parts, as a spin box is.
+struct TBoxesChild : QWidget, IMDIChild {
+  TBoxesChild() {
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* box : std::initializer_list<QWidget*>{First, Greyed, Last}) layout->addWidget(box);
+    Greyed->setEnabled(false);
+  }
+  QWidget* Interior() override { return this; }
+  void SetFrame(TMDIFrame*) override {}
+
+  QLineEdit* First = new QLineEdit;
+  QLineEdit* Greyed = new QLineEdit;
+  QSpinBox* Last = new QSpinBox;
+};
+
 /// A shown 800 x 600 desktop with the sheets "A" (active), "B" and "C".
 struct Desktop : testing::Test, IMDIObserver {
   Desktop() {
@@ -53,7 +70,7 @@ struct Desktop : testing::Test, IMDIObserver {
 
   void HandleEvent(const TMDIEvent& event) override { events.push_back(event.Event); }
 
-  TMDIFrame* Open(int sheet, QRect bounds = {100, 100, 200, 120}, TChild* child = new TChild) {
+  TMDIFrame* Open(int sheet, QRect bounds = {100, 100, 200, 120}, IMDIChild* child = new TChild) {
     TMDIFrame* frame = board->Item(sheet)->Append(child);
     frame->SetLocation(bounds.topLeft());
     frame->RequestSize(bounds.size());
@@ -302,6 +319,25 @@ TEST_F(Desktop, ClosingAFrameEndsItsChildAndActivatesTheOneUsedBefore) {
 
   delete first->Child()->Interior();
   EXPECT_EQ(board->Item(1)->Count(), 1);
+}
+
+TEST_F(Desktop, TabAndShiftTabGoRoundTheBoxesOfTheWindowInUse) {
+  auto* before = new TBoxesChild;
+  auto* inUse = new TBoxesChild;
+  auto* after = new TBoxesChild;
+  Open(1, {0, 0, 200, 150}, before);
+  Open(1, {200, 0, 200, 150}, inUse);
+  Open(1, {400, 0, 200, 150}, after);
+  inUse->First->setFocus();
+
+  // Greyed boxes are passed over both ways, and the spin box takes the focus in its edit.
+  const std::vector<std::pair<const char*, QWidget*>> steps{
+      {"Tab", inUse->Last}, {"Tab", inUse->First}, {"Shift+Tab", inUse->Last}, {"Shift+Tab", inUse->First}};
+  for (const auto& [keys, focused] : steps) {
+    test::Press(screen.get(), keys);
+    EXPECT_TRUE(focused->hasFocus()) << keys << " reached " << qPrintable(screen->focusWidget()->objectName());
+  }
+  EXPECT_EQ(board->Item(1)->ActiveFrame()->Child(), inUse);
 }
 
 TEST_F(Desktop, AnAlwaysOnTopFrameStaysShownAndKeepsTheFocus) {

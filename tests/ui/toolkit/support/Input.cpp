@@ -147,6 +147,17 @@ void Press(QWidget* control, const QString& keys) {
   }
 }
 
+std::vector<QWidget*> FocusRound(QWidget* control, const QString& keys, int limit) {
+  Focus(control);
+  QWidget* const start = QApplication::focusWidget();
+  std::vector<QWidget*> road;
+  while (std::ssize(road) < limit && QApplication::focusWidget() && (road.empty() || road.back() != start)) {
+    Press(QApplication::focusWidget(), keys);
+    road.push_back(QApplication::focusWidget());
+  }
+  return road;
+}
+
 QString TextOf(const QObject* root, const QString& path) {
   const auto* child = Child<QObject>(root, path);
   if (const auto* combo = qobject_cast<const QComboBox*>(child)) return combo->currentText();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include <QStringList>
 #include <QWidget>
@@ -52,6 +53,10 @@ void Fill(const QObject* root, const QString& path, const QString& text);
 /// Presses keys, such as "Return", "Ctrl+C", "Tab, Space" or "Ctrl+С" in Cyrillic, on the control; for a window, on its
 /// focused control.
 void Press(QWidget* control, const QString& keys);
+
+/// The controls that the keys, such as "Tab" or "Shift+Tab", bring the focus to when pressed over and over from the
+/// control: up to the control itself once the focus comes back to it, or the first `limit` of them.
+std::vector<QWidget*> FocusRound(QWidget* control, const QString& keys, int limit = 40);
 
 /// Clicks the dialog's OK while the box refuses what it holds and, once the click has been handled, runs `refused`,
 /// which tells what the dialog then shows, types `text` in place of the box's and clicks OK again.
