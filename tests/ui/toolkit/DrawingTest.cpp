@@ -1,13 +1,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOption>
 #include <QStyleOptionSlider>
 #include <QSvgRenderer>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -60,6 +63,26 @@ TEST(MenuItems, ShowTheColourGivenThemUnlessDisabled) {
   EXPECT_EQ(bluePixels(disabled), 0);
   EXPECT_EQ(MenuItemColor(coloured), QColor(Qt::blue));
   EXPECT_FALSE(MenuItemColor(plain).isValid());
+}
+
+// A menu taller than the screen scrolls, as a long row menu does on a laptop at 200%, rather than setting its items
+// out in columns, whose last runs off the screen's right edge.
+TEST(MenuItems, OfAMenuTallerThanTheScreenScrollWithinIt) {
+  TFlatStyle style;
+  QMenu menu;
+  menu.setStyle(&style);
+  // Items so many and so wide that columns of them would be wider than the screen.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QString wide = QString("Suspend or unsuspend the trading of the user ").repeated(screen.width() / 600 + 1);
+  for (int item = 0; item < 300; ++item) menu.addAction(wide + QString::number(item));
+  menu.popup(screen.topLeft() + QPoint(screen.width() / 2, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  EXPECT_LE(menu.geometry().right(), screen.right());
+  EXPECT_LE(menu.height(), screen.height());
+  int beyond = 0;
+  for (QAction* item : menu.actions()) beyond += menu.actionGeometry(item).right() >= menu.width();
+  EXPECT_EQ(beyond, 0);
+  menu.hide();
 }
 
 /// Gives the style the option that the bar paints itself with.

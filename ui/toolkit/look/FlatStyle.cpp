@@ -237,6 +237,9 @@ int TFlatStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
     case SH_ItemView_ActivateItemOnSingleClick: return 0;
     // The keys reach a greyed menu item too, so that Enter on it tells why it can't run, as a click does.
     case SH_Menu_AllowActiveAndDisabled: return 1;
+    // A menu taller than the screen, a long row menu on a small screen at a large scale, scrolls: set out in columns,
+    // it would run off the screen's edge.
+    case SH_Menu_Scrollable: return 1;
     default: return QProxyStyle::styleHint(hint, option, widget, result);
   }
 }
