@@ -105,7 +105,8 @@ public:
   int PartitionPoint(const auto& before) const { return PartitionPointIn(BlocksBefore(before), before); }
 
   /// The number of blocks whose first item is before; the partition point lies in the last of them. With `fetch` that
-  /// block starts loading, so that the searches of several places wait for memory together.
+  /// block starts loading, so that the searches of several places wait for memory together; but not in a list small
+  /// enough to stay in the processor's cache, where that saves less than it costs.
   int BlocksBefore(const auto& before, bool fetch = false) const {
     const int passed = static_cast<int>(std::partition_point(fFirsts.begin(), fFirsts.end(), before) - fFirsts.begin());
     return Passed(passed, fetch);
@@ -226,6 +227,8 @@ private:
   /// Two cache lines, which the processor fetches in pairs.
   static constexpr std::size_t FetchStep = 128;
   static constexpr std::size_t CacheLine = 64;
+  /// The room of blocks beyond which they are fetched ahead: a share of a last-level cache that others use as well.
+  static constexpr std::size_t FetchFloor = std::size_t{8} << 20;
   /// How many items on either side of a guessed place are fetched: most places lie as near.
   static constexpr int GuessReach = 6;
 
@@ -245,9 +248,14 @@ private:
   /// Gives back `passed`, the number of blocks that a bisection has passed; with `fetch`, after starting to load the
   /// last of them.
   int Passed(int passed, bool fetch) const {
-    if (fetch && passed > 0) FetchBlock(passed - 1);
+    if (fetch && passed > 0 && PaysToFetch()) FetchBlock(passed - 1);
     return passed;
   }
+
+  /// Whether the blocks take more room than the processor's last cache mostly keeps for them, so that loading lines
+  /// ahead saves more waiting than asking for them costs. Lines of a smaller list mostly come from that cache, soon
+  /// enough that the search would hardly wait for them.
+  bool PaysToFetch() const { return fBlocks.size() * sizeof(TBlock) > FetchFloor; }
 
   void FetchBlock(int block) const {
     const auto* bytes = reinterpret_cast<const char*>(fBlocks[block]);
@@ -261,10 +269,15 @@ private:
       const int size = fSizes[block];
       if (size < 2 || block >= Last()) return std::nullopt;
       using TSpan = std::make_unsigned_t<TKey>;
+      using TSigned = std::make_signed_t<TSpan>;
       // Differences of unsigned keys, which need no more bits than the keys.
       const auto span = static_cast<TSpan>(static_cast<TSpan>(fKeys[block + 1]) - static_cast<TSpan>(fKeys[block]));
       const auto offset = static_cast<TSpan>(static_cast<TSpan>(key) - static_cast<TSpan>(fKeys[block]));
-      const double share = span == 0 || offset >= span ? 1 : static_cast<double>(offset) / static_cast<double>(span);
+      if (offset >= span) return size - 1;
+      // Halved, the differences fit signed integers, which become doubles in one step rather than a dozen; the guess
+      // loses nothing that matters.
+      const auto half = [](TSpan value) { return static_cast<double>(static_cast<TSigned>(value >> 1)); };
+      const double share = half(offset) / half(std::max<TSpan>(span, 2));
       return std::clamp(static_cast<int>(share * size), 1, size - 1);
     } else {
       return std::nullopt;
@@ -310,7 +323,7 @@ private:
       passed = std::partition_point(firsts, firsts + (std::upper_bound(ties, fKeys.end(), key) - ties), before) -
                fFirsts.begin();
     }
-    if (fetch && passed > 0) FetchAround(static_cast<int>(passed) - 1, key);
+    if (fetch && passed > 0 && PaysToFetch()) FetchAround(static_cast<int>(passed) - 1, key);
     return static_cast<int>(passed);
   }
 

@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <ranges>
 #include <unordered_map>
@@ -165,6 +167,17 @@ TEST(BlockList, FindsAPlaceInItsBlockWhereverItsKeyLiesBetweenTheFirstKeys) {
   list.Sort([](const Keyed& a, const Keyed& b) { return a < b ? -1 : b < a ? 1 : 0; });
   for (int key = -1; key <= 100 * 100; key += 1 + key / 50) {
     for (const int serial : {-1, 200, 400}) ASSERT_NO_FATAL_FAILURE(ExpectSameSearchByKey(list, key, serial));
+  }
+
+  // Two blocks of keys from one end of their type to the other, whose differences take every bit.
+  KeyedList wide;
+  constexpr int Lowest = std::numeric_limits<int>::min(), Highest = std::numeric_limits<int>::max();
+  for (int serial = 0; serial < 12; ++serial) {
+    wide.Insert(serial,
+                {static_cast<int>(Lowest + std::int64_t{serial} * (std::int64_t{Highest} - Lowest) / 11), serial});
+  }
+  for (const int key : {Lowest, Lowest + 1, -1, 0, 1, Highest / 2, Highest - 1, Highest}) {
+    for (const int serial : {-1, 6, 12}) ASSERT_NO_FATAL_FAILURE(ExpectSameSearchByKey(wide, key, serial));
   }
 }
 
