@@ -164,7 +164,8 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   Send->setFocusPolicy(Qt::TabFocus);
   RfsStatus->hide();
   RfsStatus->setFocusPolicy(Qt::NoFocus);
-  RfsStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // The bar takes the room of the buttons; its words widen the window only where they would not fit in it.
+  RfsStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   new TRfsStatusBar(RfsStatus, fRfsStatusColors);
 
   InstallLayout(InfoPanel,
@@ -454,6 +455,7 @@ void TfrRfsMaker::ShowEnded(QChar status, const TVynRecord& row) {
     text = ConnectionDropText();
   }
   RfsStatus->setText(text);
+  RfsStatus->setMinimumWidth(RfsStatus->fontMetrics().size(0, text).width() + 8);
   // The dialog keeps its size as the bar takes the place of the buttons.
   if (!Send->isHidden()) StatusPanel->setMinimumHeight(StatusPanel->height());
   Stop->hide();

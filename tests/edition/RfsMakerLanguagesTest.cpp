@@ -148,7 +148,7 @@ TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
 }
 
 // A taker who takes the provider's own quote makes a deal at its price, which the dialog's end bar tells under how the
-// auction ended, in the instrument's decimals.
+// auction ended, in the instrument's decimals, within the dialog's width.
 TEST_P(RfsMakerLanguages, ATakeOfTheMakersOwnQuoteEndsTheDialogInTheDealsPrice) {
   Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
   Settings().Globals().Language = GetParam();
@@ -157,6 +157,8 @@ TEST_P(RfsMakerLanguages, ATakeOfTheMakersOwnQuoteEndsTheDialogInTheDealsPrice) 
   Fill(maker, "neSell", GetParam() == std::string("Russian") ? "92,7025" : "92.7025");
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1 && maker->HasMyOffer(); }));
+  Settle();
+  const QRect running = dialog->geometry();
   Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_TAKE",
                     {{"AUCTIONID", id}, {"BUYSELL", "B"}, {"PRICE", OpenQuotes().at(0).at("SELLPRICE")}});
 
@@ -168,6 +170,8 @@ TEST_P(RfsMakerLanguages, ATakeOfTheMakersOwnQuoteEndsTheDialogInTheDealsPrice) 
   Settle();
   Picture(dialog, QString("rfs-quote-dialog-dealt-%1").arg(GetParam()));
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty()) << ClippedTexts(*dialog).join('\n').toStdString();
+  // The bar of the deal, however long its words, leaves the dialog as it was, rather than widen it under the maker.
+  EXPECT_EQ(dialog->geometry(), running);
 }
 
 /// The provider's sheet of the module, as the session brings it, with the firm's quotes of an auction in it: its cells
