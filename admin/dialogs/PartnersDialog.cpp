@@ -91,7 +91,7 @@ void TdlgPartners::RelationsLoaded() {
   } else {
     fViewsMade = true;
     SetupViews(*Firms, Settings().Profile().ShowCpFirmName ? "FIRMNAME" : "FIRMID", "FIRMNAME;FIRMID");
-    for (TVynGrid* grid : {grAvailable, grSelection}) grid->Columns().Find("FIRMID")->SetWindowCaption(FirmIdColumn());
+    CaptionColumn("FIRMID", FirmIdColumn());
   }
   UpdateActions();
 }

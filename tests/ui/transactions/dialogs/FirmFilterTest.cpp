@@ -95,6 +95,11 @@ TEST_F(FirmFilter, ShowsAndSortsTheFirmsByNameWhenTheProfileAsks) {
   auto* dialog = Open();
   EXPECT_THAT(Shown(dialog, "grAvailable"),
               ElementsAre("Clearing centre", "Exchange", "Harbour Brokers", "Larchfield Trust", "Northwick Bank"));
+  // The identifiers beside the names say what they are.
+  const TVynGridColumns columns = Grid(dialog, "grAvailable")->Columns();
+  ASSERT_EQ(columns.Count(), 2);
+  EXPECT_EQ(columns[0]->ActualCaption(), "Name");
+  EXPECT_EQ(columns[1]->ActualCaption(), "Firm code");
   Click(dialog, "Cancel");
 }
 
