@@ -207,7 +207,8 @@ void InstallMarket(Market& market) {
 std::optional<PriceLimits> PriceMoveLimits(const Row& security) {
   const Decimal step = security["MINSTEP"].Number();
   const Value& previous = security["PREVPRICE"];
-  if (security["INSTRTYPE"] == "W" || previous.IsNull() || step <= Decimal()) return {};
+  // A swap's price is the difference of its legs, and a fixing order's is the fixing's or a margin over it.
+  if (IsSwap(security) || IsFixing(security) || previous.IsNull() || step <= Decimal()) return {};
   const Decimal band = previous.Number() * Decimal::FromDigits(15, 2);
   const auto onStep = [&](Decimal price) { return step * Decimal((price / step).Digits(0)); };
   return PriceLimits{onStep(previous.Number() - band), onStep(previous.Number() + band)};

@@ -51,7 +51,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   CheckPermitted(market, trader, security);
   CheckSwap(security, swap);
   const Side side = CheckSide(call);
-  const Decimal price = CheckPrice(security, call).value();
+  const Decimal price = CheckPrice(market, security, call).value();
   const int64_t lots = call["QUANTITY"].Int();
   CheckQuantity(security, price, lots);
   const Value liability = CheckLiabilityType(market, trader, call);
@@ -187,7 +187,7 @@ Market::Handler EnterComplexDeal(bool swap) {
       Refuse(Code::NotAllowed, "Complex deals are not made over the counter"_said);
     CheckSwap(security, swap);
     const Side side = CheckSide(call);
-    const Decimal price = CheckPrice(security, call).value();
+    const Decimal price = CheckPrice(market, security, call).value();
     const int64_t lots = call["QUANTITY"].Int();
     CheckQuantity(security, price, lots);
     const Row& account = CheckAccount(market, trader, call);

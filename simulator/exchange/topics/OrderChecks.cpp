@@ -197,6 +197,28 @@ void CheckSwap(const Row& security, bool swap) {
     Refuse(Code::BadParameter, swap ? "The instrument is no swap"_said : "The instrument is a swap"_said);
 }
 
+namespace {
+
+/// A fixing order, whatever its kind, deals at the fixing price; the margin that a "_WAPV" one names is added to it.
+Decimal CheckFixingPrice(Market& market, const Row& security, const Call& call) {
+  const Value& margin = call["PRICE"];
+  if (!HasFixingMargin(security)) {
+    if (!margin.IsNull() && margin.Number() != Decimal())
+      Refuse(Code::BadPrice, "A fixing order deals at the fixing price and names none"_said);
+    return FixingPrice(market, security);
+  }
+  if (margin.IsNull()) Refuse(Code::BadPrice, "The order needs a margin over the fixing price"_said);
+  if (!margin.Number().IsMultipleOf(security["MINSTEP"].Number())) {
+    Refuse(Code::BadPrice,
+           "The price is not a multiple of the price step {1}"_said(Phrase::Amount(security["MINSTEP"])));
+  }
+  const Decimal price = FixingPrice(market, security) + margin.Number();
+  if (price <= Decimal()) Refuse(Code::BadPrice, "The margin takes the price to nought or below"_said);
+  return price;
+}
+
+}  // namespace
+
 Side CheckSide(const Call& call) {
   if (call["BUYSELL"] != "B" && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "The order needs a direction"_said);
   return call["BUYSELL"] == "B" ? Side::Buy : Side::Sell;
@@ -213,7 +235,14 @@ Phrase PriceOf(const Row& security, const Value& price) {
   return Phrase::Amount(number, std::max(own, static_cast<int>(decimals.Int())));
 }
 
-std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
+Decimal FixingPrice(Market& market, const Row& security) {
+  const Row* asset = market["ASSETS"].Find({security["FACEUNIT"]});
+  const Decimal rate = asset ? (*asset)["RCRUB"].Number() : Decimal();
+  return (rate * security["FACEVALUE"].Number()).Rounded(static_cast<int>(security["DECIMALS"].Int()));
+}
+
+std::optional<Decimal> CheckPrice(Market& market, const Row& security, const Call& call) {
+  if (IsFixing(security)) return CheckFixingPrice(market, security, call);
   if (call["MKTLIMIT"] == "M") return {};
   const Decimal price = call["PRICE"].Number();
   if (call["PRICE"].IsNull() || (price <= 0 && !IsSwap(security)))

@@ -66,8 +66,10 @@ void CheckSwap(const Row& security, bool swap);
 Side CheckSide(const Call& call);
 /// A price as the instrument's rows show it, with all of its DECIMALS: "92.5000"; one with more, with all of its own.
 Phrase PriceOf(const Row& security, const Value& price);
-/// None for a market order.
-std::optional<Decimal> CheckPrice(const Row& security, const Call& call);
+/// The price at which a fixing instrument deals: the central rate of its base currency for its face value.
+Decimal FixingPrice(Market& market, const Row& security);
+/// None for a market order. That of a fixing order is the price that it deals at.
+std::optional<Decimal> CheckPrice(Market& market, const Row& security, const Call& call);
 /// Whether an order may have so many lots, shown and hidden.
 bool LotsInRange(int64_t quantity, int64_t hidden = 0);
 /// The value of an order of so many lots, shown and hidden, at the price: none for one that the exchange refuses for

@@ -26,9 +26,9 @@ Remainder RemainderOf(const Value& letter) {
   return letter == "B" ? Remainder::BookOrCancel : Remainder::Queue;
 }
 
-OrderTerms CheckTerms(const Row& security, const Call& call) {
+OrderTerms CheckTerms(Market& market, const Row& security, const Call& call) {
   const OrderTerms terms{.side = CheckSide(call),
-                         .price = CheckPrice(security, call),
+                         .price = CheckPrice(market, security, call),
                          .quantity = call["QUANTITY"].Int(),
                          .hidden = call["HIDDEN"].Int(),
                          .remainder = RemainderOf(call["IMMCANCEL"]),
@@ -63,7 +63,7 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader, con
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kOrderMethods, "This board takes no orders"_said);
   CheckPermitted(market, trader, security);
-  const OrderTerms terms = CheckTerms(security, call);
+  const OrderTerms terms = CheckTerms(market, security, call);
   const Value liability = CheckLiabilityType(market, trader, call);
   CheckSponsoredLimits(market, trader, security, terms);
   const Row& account = CheckAccount(market, trader, call);

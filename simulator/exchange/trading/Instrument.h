@@ -12,6 +12,15 @@ inline bool IsSwap(const Row& security) {
   return security["INSTRTYPE"] == "W";
 }
 
+/// An instrument with a fixing date deals at the fixing price; one whose code ends with "_WAPV" at that price and the
+/// margin that an order gives.
+inline bool IsFixing(const Row& security) {
+  return !security["FIXINGDATE"].IsNull();
+}
+inline bool HasFixingMargin(const Row& security) {
+  return security["SECCODE"].Text().ends_with("_WAPV");
+}
+
 /// Units of the base currency in that many lots.
 inline Decimal Amount(const Row& security, int64_t lots) {
   return security["LOTSIZE"].Number() * lots;

@@ -10,6 +10,7 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
 using testing::ThrowsMessage;
@@ -94,6 +95,43 @@ TEST_F(Trading, ShowsOnlyTheVisiblePartOfAnIceberg) {
   EXPECT_THAT(BookLevels(), ElementsAre("B 92.5 10"));
   Order(kRival, "S", "92.5", "31");
   EXPECT_THAT(BookLevels(), ElementsAre("B 92.5 4"));
+}
+
+TEST_F(Trading, DealsFixingOrdersWithEachOtherAtTheFixingPriceAndItsMargin) {
+  const TextRecord fixing = {{"SECCODE", "USDRUB_FIX"}};
+  const TextRecord margined = {{"SECCODE", "USDRUB_WAPV"}};
+  Order(kRival, "S", "0", "5", fixing);
+  EXPECT_THAT(Order(kTrader, "B", "0", "3", fixing), HasSubstr("3 matched"));
+  // A margin over the fixing may be below nought; a buy meets a sell whose margin is no higher.
+  Order(kRival, "S", "-0.05", "2", margined);
+  EXPECT_THAT(Order(kTrader, "B", "-0.1", "2", margined), Not(HasSubstr("matched")));
+  EXPECT_THAT(Order(kTrader, "B", "0", "1", margined), HasSubstr("1 matched"));
+  // An order is booked at the central rate of its entry, which the exchange may set anew.
+  exchange.Put("ASSETS", {{"ASSET", "USD"}, {"RCRUB", "93.1"}});
+  Order(kTrader, "B", "0", "2", fixing);
+
+  EXPECT_THAT(Show("TRADES", {"SECCODE", "PRICE", "QUANTITY", "VALUE"}, {{"BUYSELL", "B"}}),
+              ElementsAre("USDRUB_FIX 92.5 3 277500", "USDRUB_WAPV 92.45 1 92450", "USDRUB_FIX 92.5 2 185000"));
+  EXPECT_THAT(
+      Show("ORDERS", {"SECCODE", "PRICE", "STATUS", "BALANCE"}, {{"USERID", kTrader.id}}),
+      ElementsAre("USDRUB_FIX 92.5 M 0", "USDRUB_WAPV 92.4 O 2", "USDRUB_WAPV 92.5 M 0", "USDRUB_FIX 93.1 M 0"));
+  EXPECT_THAT(Show("PRICEMOVELIMIT", {"LOWERLIMIT", "UPPERLIMIT"}, With(kDollar, fixing)), IsEmpty());
+
+  const std::pair<TextRecord, const char*> refused[] = {
+      {With(fixing, {{"PRICE", "92.5"}}), "(307) A fixing order deals at the fixing price and names none"},
+      {With(margined, {{"PRICE", "0.001"}}), "(307) The price is not a multiple"},
+      {With(margined, {{"PRICE", "-93.1"}}), "(307) The margin takes the price to nought or below"},
+  };
+  for (const auto& [terms, refusal] : refused) {
+    EXPECT_THAT([&] { Order(kTrader, "B", "0", "1", terms); }, ThrowsMessage<Refusal>(HasSubstr(refusal)));
+  }
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(
+            kTrader.id, "ORDER",
+            With(With(kDollar, margined), {{"BUYSELL", "B"}, {"QUANTITY", "1"}, {"ACCOUNT", kTrader.account}}));
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(307) The order needs a margin over the fixing price")));
 }
 
 TEST_F(Trading, RefusesABadOrderWithANumberedText) {
@@ -507,6 +545,8 @@ TEST(Crowd, TheSameSeedGivesTheSameMarketAndItStaysSound) {
   EXPECT_THAT(first.Select("ALL_TRADES"), ElementsAreArray(second.Select("ALL_TRADES")));
   EXPECT_GT(first.Select("ALL_TRADES").size(), 300u);
   for (const TextRecord& security : first.Select("SECURITIES", {{"SECBOARD", "DVNQ"}})) {
+    // The crowd leaves the fixings alone.
+    if (!security.at("FIXINGDATE").empty()) continue;
     EXPECT_LT(std::stod(security.at("BID")), std::stod(security.at("OFFER"))) << security.at("SECCODE");
   }
 }
