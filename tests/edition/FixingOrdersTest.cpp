@@ -1,0 +1,142 @@
+#include "tests/edition/support/OrderEntry.h"
+
+namespace salvent {
+namespace {
+
+/// A dollar instrument, how the order dialog takes its price, and what an order of two lots sends and is booked at.
+struct FixingKind {
+  const char* code;
+  /// None where the price box takes nothing.
+  const char* typed;
+  bool priceEnabled;
+  TRequireValue required;
+  bool negatives;
+  bool valueEnabled;
+  bool fixingShown;
+  const char* sentPrice;
+  /// The exchange books a fixing order at the central rate of the dollar, with the margin that it names.
+  const char* bookedPrice;
+};
+
+struct FixingOrders : OrderEntry {
+  void ChooseSecurity(const char* code) {
+    ShowActive(Main.Get());
+    Action("Secs").Execute();
+    ASSERT_TRUE(WaitFor(
+        [&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", code}}) && Action("OrderFromMenu").isEnabled(); }));
+  }
+};
+
+TEST_F(FixingOrders, TakeThePriceThatTheirKindAsksForAndAreBookedAtTheFixing) {
+  const FixingKind kinds[] = {
+      {"USDRUB_TOM", "92", true, rvNotNullOrZero, false, true, false, "92", "92"},
+      {"USDRUB_FIX", nullptr, false, rvAny, false, false, true, "0", "92.5"},
+      {"USDRUB_WAPV", "-0.05", true, rvNotNull, true, false, true, "-0.05", "92.45"},
+  };
+  std::vector<std::string> numbers;
+  for (const FixingKind& kind : kinds) {
+    SCOPED_TRACE(kind.code);
+    ChooseSecurity(kind.code);
+    bool priceEnabled = false, negatives = false, valueEnabled = false, fixingShown = false;
+    TRequireValue required = rvAny;
+    Modals.Drive([&](TForm& form) {
+      auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+      Settle();
+      auto* price = dialog.FindFrame<TfrmTransElemPricePML>();
+      priceEnabled = price->PriceEdit()->isEnabled();
+      required = price->RequireValue;
+      negatives = price->NegativeAllowed();
+      valueEnabled = Child<QWidget>(&dialog, "frmValue")->isEnabled();
+      const auto* fixing = Child<QLabel>(&dialog, "frmSettleInfo.FixingInfo");
+      fixingShown = fixing->isVisible() && fixing->text().startsWith("Fixing date: ");
+      if (kind.typed) Fill(price->PriceEdit(), kind.typed);
+      Fill(dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit(), "2");
+      Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+      if (QString(kind.code) == "USDRUB_FIX") Picture(&dialog, "order-fixing");
+      Click(&dialog, "Ok");
+    });
+    Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+    ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ORDER").size() == numbers.size() + 1; }));
+    ASSERT_TRUE(WaitFor([&] { return ActiveOrders().size() == numbers.size() + 1; }));
+
+    EXPECT_EQ(priceEnabled, kind.priceEnabled);
+    EXPECT_EQ(required, kind.required);
+    EXPECT_EQ(negatives, kind.negatives);
+    EXPECT_EQ(valueEnabled, kind.valueEnabled);
+    EXPECT_EQ(fixingShown, kind.fixingShown);
+    const auto sent = Simulator.Transactions("ORDER").back().params;
+    EXPECT_EQ(sent.at("SECCODE"), kind.code);
+    EXPECT_EQ(sent.at("PRICE"), kind.sentPrice);
+    EXPECT_EQ(sent.at("PRICEYIELDENTERTYPE"), "P");
+    EXPECT_EQ(sent.at("SPLITFLAG"), "S");
+    const auto booked = Simulator.Select("ORDERS", {{"SECCODE", kind.code}, {"USERID", simulator::kTrader.id}});
+    ASSERT_THAT(booked, SizeIs(1));
+    EXPECT_EQ(booked[0].at("STATUS"), "O");
+    EXPECT_EQ(booked[0].at("PRICE"), kind.bookedPrice);
+    numbers.push_back(booked[0].at("ORDERNO"));
+  }
+
+  // The orders window shows each of them.
+  ShowActive(Main.Get());
+  Action("Orders").Execute();
+  for (const std::string& number : numbers) {
+    EXPECT_TRUE(WaitFor([&] { return Focus({{"ORDERNO", QString::fromStdString(number)}}); })) << number;
+  }
+}
+
+TEST_F(FixingOrders, ADealAtTheFixingWithATraderOfAnotherFirmIsMadeAtTheFixingPrice) {
+  // A rival sells at the fixing; the trader's order meets it.
+  Simulator.Execute(simulator::kRival.id, "ORDER",
+                    {{"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_FIX"},
+                     {"BUYSELL", "S"},
+                     {"PRICE", "0"},
+                     {"QUANTITY", "3"},
+                     {"ACCOUNT", simulator::kRival.account}});
+  ChooseSecurity("USDRUB_FIX");
+  QStringList confirmed;
+  Modals.Drive([&](TForm& form) {
+    Fill(&form, "frmQty.edQty", "3");
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Click(&form, "Ok");
+  });
+  Modals.Drive([&](TForm& confirmation) {
+    const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
+    for (int row = 0; row < list->topLevelItemCount(); ++row) confirmed << list->topLevelItem(row)->text(0);
+    Click(&confirmation, "Ok");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}}).empty(); }));
+  const auto trade = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}})[0];
+  EXPECT_EQ(trade.at("SECCODE"), "USDRUB_FIX");
+  EXPECT_EQ(trade.at("PRICE"), "92.5");
+  EXPECT_EQ(trade.at("QUANTITY"), "3");
+  // The price of 0 that the dialog adds is not the trader's, and the confirmation doesn't list it.
+  EXPECT_THAT(confirmed, Contains("Lots"));
+  EXPECT_THAT(confirmed, Not(Contains("Price")));
+}
+
+struct FixingOrdersInRussian : FixingOrders {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    FixingOrders::SetUp();
+  }
+};
+
+TEST_F(FixingOrdersInRussian, ShowTheOrderDialogOfAFixingWholeAndInRussian) {
+  ChooseSecurity("USDRUB_FIX");
+  Modals.Drive([&](TForm& form) {
+    Settle();
+    Picture(&form, "order-fixing-russian");
+    EXPECT_EQ(EnglishTexts(form).join('\n').toStdString(), "");
+    EXPECT_THAT(ClippedTexts(form), IsEmpty());
+    EXPECT_FALSE(form.findChild<TfrmTransElemPricePML*>()->PriceEdit()->isEnabled());
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+}
+
+}  // namespace
+}  // namespace salvent
