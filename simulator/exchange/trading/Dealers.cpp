@@ -41,7 +41,8 @@ Dealers::Dealers(Market& market, uint64_t seed, bool quiet) : market_(market), r
   }
   for (const Row& security : market["SECURITIES"].Rows()) {
     const Row* board = market["BOARDS"].Find({security["SECBOARD"]});
-    if (board && ((*board)["ORDERMETHODS"].Int() & kDealMethods) != 0 && !IsOverTheCounter(security["SECBOARD"]))
+    if (board && ((*board)["ORDERMETHODS"].Int() & kDealMethods) != 0 && !IsOverTheCounter(security["SECBOARD"]) &&
+        !IsFixing(security))
       securities_.push_back(&security);
   }
 
@@ -102,11 +103,19 @@ void Dealers::Offer(const Member& addressee, Side side, Time now) {
 void Dealers::Accept(const Row& deal) {
   const Member* member = MemberOf(deal["CPFIRMID"]);
   if (!member || deal["STATUS"] != "O" || market_.Attended(member->firm)) return;
-  const Record params = {
-      {"SECBOARD", deal["SECBOARD"]}, {"SECCODE", deal["SECCODE"]},       {"BUYSELL", Letter(Opposite(SideOf(deal)))},
-      {"PRICE", deal["PRICE"]},       {"QUANTITY", deal["QUANTITY"]},     {"CPFIRMID", deal["FIRMID"]},
-      {"ACCOUNT", member->account},   {"ACCEPTEDORDERNO", deal["DEALNO"]}};
-  Enter(*member, market_.Security(deal["SECBOARD"], deal["SECCODE"]), params);
+  Row& security = market_.Security(deal["SECBOARD"], deal["SECCODE"]);
+  // A deal at the fixing is booked at the fixing price, and accepted, as it was offered, with its margin over it.
+  const Value price =
+      IsFixing(security) ? Value(deal["PRICE"].Number() - FixingPrice(market_, security)) : deal["PRICE"];
+  const Record params = {{"SECBOARD", deal["SECBOARD"]},
+                         {"SECCODE", deal["SECCODE"]},
+                         {"BUYSELL", Letter(Opposite(SideOf(deal)))},
+                         {"PRICE", price},
+                         {"QUANTITY", deal["QUANTITY"]},
+                         {"CPFIRMID", deal["FIRMID"]},
+                         {"ACCOUNT", member->account},
+                         {"ACCEPTEDORDERNO", deal["DEALNO"]}};
+  Enter(*member, security, params);
 }
 
 void Dealers::Clear(Row& deal) {

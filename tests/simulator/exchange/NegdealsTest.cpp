@@ -81,6 +81,21 @@ TEST_F(Negdeals, ReachTheFirmsOnBothSidesAndTheFirmsThatClearForThem) {
   EXPECT_EQ(Position(kRival.firm, "USD"), "1500000 0 0 1500000") << "an offer sets nothing aside at its addressee";
 }
 
+TEST_F(Negdeals, AtTheFixingAreAcceptedAtTheFixingPriceAndItsMargin) {
+  // The code, the margin that both sides name, and the price and value of 1000 dollars that they trade at.
+  for (const auto& [code, margin, trade] :
+       {std::tuple{"USDRUB_FIX", "0", "92.5 92500"}, {"USDRUB_WAPV", "-0.02", "92.48 92480"}}) {
+    SCOPED_TRACE(code);
+    const TextRecord terms = {{"SECCODE", code}, {"PRICE", margin}};
+    const std::string offer = Deal(kRival, "S", kTrader, terms);
+    const std::string number = offer.substr(offer.find('#') + 1, 6);
+    Deal(kTrader, "B", kRival, With(terms, {{"ACCEPTEDORDERNO", number}}));
+    EXPECT_THAT(Show("TRADES", {"PRICE", "VALUE"}, {{"SECCODE", code}, {"FIRMID", kTrader.firm}}), ElementsAre(trade));
+  }
+  EXPECT_THAT([&] { Deal(kTrader, "B", kRival, {{"SECCODE", "USDRUB_FIX"}}); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("(307) A fixing order deals at the fixing price")));
+}
+
 TEST_F(Negdeals, OnADealersQuoteTradeAtOnceForNoMoreThanItsLots) {
   const TextRecord quote = {{"ACCEPTEDQUOTENO", "2"}, {"PRICE", "92.55"}, {"CPFIRMID", ""}};
   EXPECT_THAT(Deal(kTrader, "B", kRival, quote), HasSubstr("(103) Buy negotiated deal #"));
