@@ -25,6 +25,8 @@
 
 namespace salvent {
 
+class TmdlRFS;
+
 /// A button or box whose face its window draws.
 class TRfsPaintedButton : public QPushButton {
 public:
@@ -101,6 +103,18 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The kinds of transaction in flight.
+  static constexpr int trStart = 1;
+  static constexpr int trCancel = 2;
+  static constexpr int trTake = 3;
+
+  /// The running request-for-stream module; throws where there is none.
+  static TmdlRFS& Module();
+  /// Whether the request-for-stream session is connected and its module has its store.
+  static bool Connected();
+  /// The first character of a value's text; none for an empty one.
+  static QChar FirstChar(const Variant& value);
+
   void InitializeSecTypes();
   /// The take buttons' large fonts, and the room that they need.
   void InitializeFonts();
