@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -147,12 +146,14 @@ void TfrRfsTaker::UpdateAuctionInfo(const TVynRecord* row) {
     }
   }
   if (!fTakeRefusal.isEmpty()) text += u'\n' + fTakeRefusal;
+  const bool news = !RfsStatus->isVisible() || RfsStatus->text() != text;
   RfsStatus->setText(text);
   TakeBuy->setVisible(false);
   TakeSell->setVisible(false);
   RfsStatus->setVisible(true);
   Spread->setVisible(false);
   if (!connected || !QStringView(u"AVbs").contains(status)) SetAuctionID(0);
+  if (news) BringOutcomeIntoSight();
 }
 
 void TfrRfsTaker::GetReadyToStart() {
@@ -161,12 +162,17 @@ void TfrRfsTaker::GetReadyToStart() {
   TakeSell->setVisible(true);
 }
 
-void TfrRfsTaker::BringButtonsIntoSight() {
+QScrollArea* TfrRfsTaker::ScrollingArea() const {
   QScrollArea* area = nullptr;
   for (QWidget* parent = parentWidget(); parent && !area; parent = parent->parentWidget()) {
     area = qobject_cast<QScrollArea*>(parent);
   }
-  if (!area || area->widget() != this) return;
+  return area && area->widget() == this ? area : nullptr;
+}
+
+void TfrRfsTaker::BringButtonsIntoSight() {
+  QScrollArea* area = ScrollingArea();
+  if (!area) return;
   const QWidget* button = fAuctionID == 0 ? StartStop : TakeArea;
   const QRect place(button->mapTo(this, QPoint()), button->size());
   // The whole button where the window has room for it, else its foot, where the take buttons show their prices.
@@ -174,6 +180,12 @@ void TfrRfsTaker::BringButtonsIntoSight() {
   const int first = place.bottom() + 1 - view;
   QScrollBar* bar = area->verticalScrollBar();
   bar->setValue(std::clamp(bar->value(), first, std::max(first, place.top())));
+}
+
+void TfrRfsTaker::BringOutcomeIntoSight() {
+  // The status fills the place of the take buttons: the whole of it where the window has room, else its middle, where
+  // its lines stand.
+  if (QScrollArea* area = ScrollingArea()) area->ensureWidgetVisible(TakeArea, 0, 0);
 }
 
 void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {

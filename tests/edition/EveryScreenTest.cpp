@@ -595,6 +595,36 @@ TEST_P(EveryScreenTaker, BringsTheButtonsToPressIntoSightOnALaptopAt200Percent) 
   EXPECT_TRUE(shows("TakeBuy"));
 }
 
+TEST_P(EveryScreenTaker, BringsWhatATakeCameToIntoSightOnALaptopAt200Percent) {
+  KeepTheMainWindowFilling(ZoomedLaptopScreen());
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  ShowActive(Main.Get());
+  const auto found = std::ranges::find_if(opened.layer->Frames(), [](const TMDIFrame* frame) {
+    return frame->Child() && frame->Child()->Interior()->findChild<TfrRfsTaker*>();
+  });
+  ASSERT_NE(found, opened.layer->Frames().end());
+  auto* taker = (*found)->Child()->Interior()->findChild<TfrRfsTaker*>();
+  auto* scroller = (*found)->Child()->Interior()->findChild<QScrollArea*>("Scroller");
+  auto* getPrice = taker->findChild<QWidget*>("StartStop");
+  ASSERT_TRUE(WaitFor([&] { return getPrice->isEnabled(); }));
+
+  // The trader asks and takes by keys; the take buttons give way to the status that says at what price he bought,
+  // which shows whole, or across its middle where its lines stand, rather than Get Price below it.
+  Press(getPrice, "Space");
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return !taker->BuyPrice().isEmpty();
+  }));
+  Press(taker->findChild<QWidget*>("TakeBuy"), "Space");
+  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() == 0; }));
+  Settle();
+  Picture(Main.Get(), QString("taken.%1").arg(std::get<0>(GetParam())));
+  const auto* status = taker->findChild<QWidget*>("RfsStatus");
+  ASSERT_TRUE(status->isVisible());
+  EXPECT_TRUE(InSight(*scroller, *status)) << scroller->verticalScrollBar()->value();
+}
+
 /// Each supplied sheet, in English and in Russian.
 using EveryScreenSheet = DeskTiling;
 
