@@ -48,7 +48,7 @@ TEST_F(PracticeMarket, EveryTableLoadsUnderTheShippedOverlays) {
   const auto expected = market.Exchange.Select("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}).front();
   EXPECT_EQ(dollar->AsDouble("BID"), QString::fromStdString(expected.at("BID")).toDouble());
   EXPECT_EQ(dollar->AsString("SECBOARD.TEXT"), "Order book");
-  EXPECT_EQ(market.Table("SECUNIQ")->Records().Count(), 17);
+  EXPECT_EQ(market.Table("SECUNIQ")->Records().Count(), 19);
   EXPECT_EQ(market.Table("ALL_TRADES")->Records().Last()->AsString("SECCODE.TEXT").isEmpty(), false);
   EXPECT_EQ(market->SystemCount, 2);
   EXPECT_EQ(market->GetBoardOrderMethods(&dollars), 0x1'010223A3);
@@ -170,7 +170,7 @@ TEST_F(PracticeMarket, CachedSecuritiesBecomeKnownAgain) {
   market.Table("SECUNIQ")->Clear();
   market->SecTable->OnCachedSecsLoaded();
   EXPECT_EQ(market->GetSecurityAttributes("DVNQ", "EURUSD_SPT")->Props.Decimals, 5);
-  EXPECT_EQ(market.Table("SECUNIQ")->Records().Count(), 17);
+  EXPECT_EQ(market.Table("SECUNIQ")->Records().Count(), 19);
 }
 
 TEST_F(PracticeMarket, CachedSecuritiesOfDecimalsThatNoPriceHasHaveNone) {
