@@ -115,6 +115,8 @@ QString TfrRfsTaker::DurationLimitsText() const {
 /// and say why they aren't.
 void TfrRfsTaker::AmountEdited() {
   ShowRefusal(cbAmount, AmountRefused(), AmountLimitsText());
+  // One that turned red with another security, never typed in since, tells what it takes once the trader comes to it.
+  TInputNote::Of(cbAmount->lineEdit()).OnGetText = [this] { return AmountLimitsText(); };
 }
 
 void TfrRfsTaker::DurationEdited() {
@@ -172,7 +174,10 @@ void TfrRfsTaker::UpdateAmounts() {
   const QString typed = cbAmount->currentText();
   cbAmount->clear();
   cbAmount->addItems(amounts);
-  cbAmount->setCurrentIndex(std::max(0, static_cast<int>(amounts.indexOf(typed))));
+  // The security's first amount stands in for none; one typed stays, refused where the security doesn't take it.
+  const bool ownAmount = !typed.trimmed().isEmpty() && !amounts.contains(typed);
+  cbAmount->setCurrentIndex(ownAmount ? -1 : std::max(0, static_cast<int>(amounts.indexOf(typed))));
+  if (ownAmount) cbAmount->setEditText(typed);
 }
 
 void TfrRfsTaker::UpdateBuySell() {

@@ -22,7 +22,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
-#include "tests/plugins/support/RfsShellTest.h"
+#include "tests/plugins/support/RfsTakerTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/vyngrid/VynGrid.h"
@@ -39,69 +39,7 @@ using test::Child;
 using test::Click;
 using test::WaitFor;
 
-/// A trader asks for prices in the taker's window by keys and clicks, as the practice makers stream them.
-class RfsTakerWindow : public test::RfsShellTest {
-protected:
-  explicit RfsTakerWindow(const QString& language = {}) : RfsShellTest(language) {}
-
-  /// Opens the window from the request-for-stream menu and waits until it shows a security, and with `ready` until it
-  /// can start an auction.
-  TfrRfsTaker* OpenTaker(bool ready = true) {
-    EXPECT_TRUE(WaitFor([&] { return Action("RfsTakerFrame").isEnabled(); }))
-        << "visible " << Action("RfsTakerFrame").isVisible();
-    Action("RfsTakerFrame").trigger();
-    TfrRfsTaker* taker = nullptr;
-    TfrRfsDisplay* window = nullptr;
-    EXPECT_TRUE(WaitFor([&] {
-      for (TfrBaseChild* child : Main->MDIManager().Children()) {
-        if (auto* display = qobject_cast<TfrRfsDisplay*>(child)) window = display;
-      }
-      taker = window ? qobject_cast<TfrRfsTaker*>(window->ActionFrame()) : nullptr;
-      return taker && Child<TVynLookupCombo>(taker, "SecCode")->CurrentRow() &&
-             (!ready || Child<QPushButton>(taker, "StartStop")->isEnabled());
-    })) << (window && !dynamic_cast<IVynBrowseContext*>(window->GetContext().get())->GetTable() ? "unbound "
-            : !window                                                                           ? "no window"
-            : !taker                                                                            ? "no taker"
-                     : Child<TVynLookupCombo>(taker, "SecCode")->Text().toStdString() + " / " +
-                           Child<TVynLookupCombo>(taker, "TrdAcc")->Text().toStdString() + " / " +
-                           test::TextOf(taker, "cbAmount").toStdString() + " accounts " +
-                           std::to_string(Module->Store()->Tables().Find("TRDACC")->Records().Count()) + " main " +
-                           std::to_string(Main->MainStore().Tables().Find("TRDACC")->Records().Count()) + " list " +
-                           std::to_string(Child<TVynLookupCombo>(taker, "TrdAcc")->ListSource()
-                                              ? Child<TVynLookupCombo>(taker, "TrdAcc")->ListSource()->Records().Count()
-                                              : -1) +
-                           " shown " + Modals.Texts().join(" | ").toStdString());
-    return taker;
-  }
-  /// Chooses the security, types the amount and the duration and asks for prices.
-  void Start(TfrRfsTaker* taker, const QString& duration = "30", const QString& code = "USDRUB_TOM") {
-    auto* security = Child<TVynLookupCombo>(taker, "SecCode");
-    security->SelectValue(code);
-    ASSERT_EQ(security->KeyValue(), Variant(code));
-    test::Fill(taker, "cbAmount", "3m");
-    test::Press(taker, "Tab");
-    EXPECT_EQ(test::TextOf(taker, "cbAmount"), "3M");
-    test::Fill(taker, "cbDuration", duration);
-    Click(taker, "StartStop");
-    ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
-  }
-  /// Lets the makers quote until the window shows both sides.
-  bool Quoted(TfrRfsTaker* taker) {
-    return WaitFor([&] {
-      Simulator.Step(0);
-      return !taker->BuyPrice().isEmpty() && !taker->SellPrice().isEmpty();
-    });
-  }
-  static QString StatusText(TfrRfsTaker* taker) {
-    auto* status = Child<QPushButton>(taker, "RfsStatus");
-    return status->isVisible() ? status->text() : QString();
-  }
-  /// The trader's auctions, the latest last: the practice takers start theirs every now and then.
-  std::vector<simulator::TextRecord> Auctions() {
-    return Simulator.Select("RFS_AUCTIONS", {{"FIRMID", "NRTH00100000"}});
-  }
-  std::string AuctionStatus() { return Auctions().back().at("STATUS"); }
-};
+using RfsTakerWindow = test::RfsTakerTest;
 
 TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream) {
   LogOnBoth();
@@ -498,19 +436,6 @@ TEST_P(RfsTakerSheet, ShowsItsTakersWholeInThePlacesThatTheDefaultSheetGivesThem
 
 INSTANTIATE_TEST_SUITE_P(Languages, RfsTakerSheet, testing::Values("English", "Russian"));
 
-TEST_F(RfsTakerWindow, WritesAnAmountThatCameBeforeItsSecurityTheSecuritysWay) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
-  ASSERT_NE(taker, nullptr);
-  auto* security = Child<TVynLookupCombo>(taker, "SecCode");
-  // A desktop's amount is in units, and stays so while the securities haven't come.
-  security->SetKeyValue(Null);
-  ASSERT_EQ(security->CurrentRow(), nullptr);
-  Child<QComboBox>(taker, "cbAmount")->setEditText("3000000");
-  security->SelectValue("USDRUB_TOM");
-  EXPECT_EQ(test::TextOf(taker, "cbAmount"), "3M");
-}
-
 TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
   LogOnBoth();
   TfrRfsTaker* taker = OpenTaker();
@@ -523,110 +448,6 @@ TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
   EXPECT_EQ(window->Caption(), "Request for Stream #5000000031");
   window->GetContext()->GetParams().Delete("AUCTIONID");
   EXPECT_EQ(window->Caption(), "Request for Stream");
-}
-
-TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDoesntTakeAndSaysWhatItTakes) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
-  ASSERT_NE(taker, nullptr);
-  Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("USDRUB_TOM");
-  auto* amount = Child<QComboBox>(taker, "cbAmount");
-  const auto note = [&] { return test::NoteOf(amount); };
-  // Unreadable, below a lot, above the instrument's largest, beyond 64 bits once in units, short, nothing.
-  const QString typed[] = {"abc", "0.5K",   "10001M",          "18446744073710M", "-5", "1e400", "5млн",
-                           "0",   "5.5.5M", QString(20, u'9'), "5 000 000 000M"};
-  for (const QString& text : typed) {
-    test::Fill(taker, "cbAmount", text);
-    EXPECT_TRUE(test::WaitForNote(amount)) << text.toStdString();
-    EXPECT_EQ(test::ShownNote(amount), taker->AmountLimitsText());
-    if (text == "-5") {
-      test::Picture(taker, "rfs-refused-amount");
-      test::Picture(note(), "rfs-refused-amount-note");
-    }
-    EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled()) << text.toStdString();
-    // The note goes with the focus, and the text stays.
-    test::Press(taker, "Tab");
-    EXPECT_FALSE(amount->hasFocus() || note()->isVisible()) << text.toStdString();
-    EXPECT_EQ(test::TextOf(taker, "cbAmount"), text);
-    taker->StartAuction();
-  }
-  // A red amount that the focus comes back to tells again what it takes.
-  test::Press(taker, "Tab");
-  ASSERT_FALSE(note()->isVisible());
-  QTest::mouseClick(amount->lineEdit(), Qt::LeftButton);
-  ASSERT_TRUE(amount->hasFocus());
-  EXPECT_TRUE(test::WaitForNote(amount));
-  EXPECT_THAT(taker->AmountLimitsText().toStdString(), testing::StartsWith("Amount takes "));
-  EXPECT_EQ(taker->AuctionID(), 0);
-  EXPECT_TRUE(Auctions().empty());
-
-  // Once it is right, the note goes and the amount is written the security's way.
-  test::Fill(taker, "cbAmount", "2m");
-  EXPECT_FALSE(note()->isVisible());
-  EXPECT_TRUE(Child<QPushButton>(taker, "StartStop")->isEnabled());
-  test::Press(taker, "Tab");
-  EXPECT_EQ(test::TextOf(taker, "cbAmount"), "2M");
-
-  // Gold goes in whole grams, which a note that named only the range left a trader who typed a fraction to guess.
-  Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("GLDRUB_TOM");
-  test::Fill(taker, "cbAmount", "12345.5g");
-  ASSERT_TRUE(test::WaitForNote(amount));
-  EXPECT_THAT(test::ShownNote(amount).toStdString(), testing::EndsWith(" in lots of 1 g"));
-}
-
-TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAndAsksForTheOneThatItShows) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
-  ASSERT_NE(taker, nullptr);
-  auto* duration = Child<QComboBox>(taker, "cbDuration");
-  // What is no number of seconds stays as typed, says what the box takes and starts nothing; a box left empty or
-  // blank shows the duration that is asked for, and a pasted number loses the spaces around it.
-  for (const auto& [typed, shown] :
-       {std::pair{"4a5", "4a5"}, {"-20", "-20"}, {"1.5", "1.5"}, {"", "30"}, {"  ", "30"}, {" 60 ", "60"}}) {
-    test::Fill(duration, typed);
-    EXPECT_EQ(test::ShownNote(duration),
-              QString(typed) == shown ? "Duration takes whole seconds, at most nine digits" : QString())
-        << typed;
-    test::Press(taker, "Tab");
-    EXPECT_EQ(duration->currentText(), shown) << typed;
-  }
-  ClipboardCopy("1 000");
-  test::Fill(duration, "");
-  test::Press(duration, "Ctrl+V");
-  EXPECT_EQ(duration->currentText(), "1 000");
-  Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("USDRUB_TOM");
-  test::Fill(taker, "cbAmount", "2m");
-  EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled());
-  taker->StartAuction();
-  EXPECT_TRUE(Auctions().empty());
-  EXPECT_TRUE(duration->lineEdit()->hasFocus());
-
-  const auto seconds = [](const std::string& time) {
-    const int hhmmss = std::stoi(time);
-    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
-  };
-  ASSERT_NO_FATAL_FAILURE(Start(taker, "45"));
-  EXPECT_EQ(duration->currentText(), "45");
-  EXPECT_EQ(seconds(Auctions().back().at("ENDTIME")) - seconds(Auctions().back().at("STARTTIME")), 45);
-}
-
-TEST_F(RfsTakerWindow, ShowsTheFirstDurationForAStoredOneThatCouldNotHaveBeenTyped) {
-  LogOnBoth();
-  auto* action = dynamic_cast<TVynBrowseAction*>(&Action("RfsTakerFrame"));
-  ASSERT_NE(action, nullptr);
-  for (const char* stored : {"abc", "-5", "1e3"}) {
-    const PVynContext context = action->CreateContext();
-    context->GetParams().Put("DURATION", stored);
-    const QPointer window =
-        qobject_cast<TfrRfsDisplay*>(Main->MDIManager().AppendChild(&ClassOf<TfrRfsDisplay>(), context, {}, true));
-    ASSERT_NE(window, nullptr) << stored;
-    window->Display();
-    ASSERT_NE(window->ActionFrame(), nullptr);
-    EXPECT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(window->ActionFrame(), "SecCode")->CurrentRow(); }));
-    EXPECT_EQ(test::TextOf(window->ActionFrame(), "cbDuration"), "30") << stored;
-    window->Frame()->Close();
-    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
-  }
 }
 
 /// What the trader chose is what the window asks and deals for, whatever the session does meanwhile.
