@@ -102,7 +102,7 @@ void TfrRfsDisplay::FitFrame() {
   if (!Frame() || !fActionFrame) return;
   // The taker's deeper quotes open within the window's size, so that the window covers none of those below it.
   if (const auto* taker = qobject_cast<TfrRfsTaker*>(fActionFrame.data()); taker && taker->Expanded()) return;
-  if (!fPlacedByLayout) return Frame()->SetClientSize(fActionFrame->sizeHint());
+  if (!fPlacedByLayout) return Frame()->SetClientSize(OpeningSize());
   // A sheet places its windows side by side: the window keeps the size that the sheet gives it, unless the frame can't
   // be shown in it. A maximized or minimized window has the size of its state.
   if (Frame()->Status() != TWindowState::wsNormal) return;
@@ -113,6 +113,17 @@ void TfrRfsDisplay::FitFrame() {
   const QSize scrolling = ScrollingWorkSize();
   Frame()->SetClientSize(
       Frame()->ClientRect().size().expandedTo(scrolling.isValid() ? scrolling : fActionFrame->minimumSizeHint()));
+}
+
+QSize TfrRfsDisplay::OpeningSize() const {
+  QSize size = fActionFrame->sizeHint();
+  // A maker's window opened on a sheet lower than its controls, as on a laptop's screen at 200%, keeps within the sheet
+  // and scrolls them, rather than leave its buttons, the time left and the auction's end below the sheet's edge.
+  const TMDILayer* layer = Frame()->Layer();
+  if (!qobject_cast<const TfrRfsMaker*>(fActionFrame.data()) || !layer || OnHiddenSheet()) return size;
+  const int room = layer->SheetRect().height() - (Frame()->height() - Frame()->ClientRect().height());
+  if (room <= 0 || size.height() <= room) return size;
+  return {size.width() + Scroller->verticalScrollBar()->sizeHint().width(), room};
 }
 
 QSize TfrRfsDisplay::WorkingSize(int /*width*/) const {

@@ -52,6 +52,8 @@ private:
   /// The user doesn't size the window: it has the size of what it shows, or the one that the sheet gives it.
   void FixSize();
   void FitFrame();
+  /// The size of a window that no desktop or sheet has placed: the frame's own, or for a maker's the sheet's height.
+  QSize OpeningSize() const;
   /// Finds the window's action again, and takes its context if that has found the session's table by now.
   void Bind();
   /// Recaptions the window when its parameters change.

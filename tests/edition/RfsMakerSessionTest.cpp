@@ -1,4 +1,8 @@
+#include <QScrollArea>
+
+#include "plugins/rfs/RfsDisplayFrame.h"
 #include "tests/edition/support/RfsMaker.h"
+#include "ui/framework/mdi/MDILayer.h"
 
 namespace salvent {
 namespace {
@@ -30,6 +34,38 @@ TEST_F(RfsMaker, TheMakersDesktopWindowQuotesAndWithdrawsWhenItCloses) {
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
   EXPECT_TRUE(WaitFor([&] { return OpenQuotes().empty(); }));
   EXPECT_EQ(Simulator.Transactions("QUOTES_WD").back().params.at("AUCTIONID"), id);
+}
+
+// On a sheet lower than the maker's controls, as a laptop's screen at 200% gives, the maker's window keeps within the
+// sheet and scrolls them down to Send, which lay below the sheet's edge.
+TEST_F(RfsMaker, TheMakersDesktopWindowKeepsWithinTheSheetOfALaptopsScreenAt200Percent) {
+  LogOnAsProvider();
+  Main->showNormal();
+  Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+  StartAuction();
+  ASSERT_TRUE(OpenTable("RfsIncomingAuctions"));
+  Main->UpdateActions();
+  Rfs->RfsMakerFrame->trigger();
+  TfrRfsMaker* maker = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    maker = Main->findChild<TfrRfsMaker*>();
+    return maker && maker->AuctionID() != 0 && Child<TKelmaNumberEdit>(maker, "neBuy")->Valid();
+  }));
+  Settle();
+  const TMDIFrame* frame = DisplayOf(*maker)->Frame();
+  const QRect sheet = frame->Layer()->SheetRect();
+  ASSERT_LT(sheet.height(), maker->sizeHint().height());
+  EXPECT_TRUE(sheet.contains(frame->geometry()));
+  auto* area = qobject_cast<QScrollArea*>(maker->parentWidget()->parentWidget());
+  ASSERT_TRUE(area);
+  area->ensureWidgetVisible(maker->SendButton());
+  Settle();
+  const QRect send(maker->SendButton()->mapTo(frame, QPoint()), maker->SendButton()->size());
+  EXPECT_TRUE(frame->rect().contains(send));
+  EXPECT_THAT(ClippedTexts(*frame), IsEmpty());
+  Picture(Main.Get(), "rfs-maker-window-zoomed-laptop");
 }
 
 TEST_F(RfsMaker, TheDefaultSheetComesWithTheSessionAndItsWindowsFollowTheStore) {
