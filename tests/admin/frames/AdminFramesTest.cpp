@@ -42,8 +42,9 @@ TEST_F(AdminFrames, ListTheSecuritiesOfTheChosenBoard) {
   auto* frame = OpenFrame<TfrmTransElemSecBoard>();
   frame->SetBoardID("CNGD");
   const TVynView* list = frame->Lookup()->ListSource();
-  // By name: "Euro / rouble", "US dollar swap", "US dollar / rouble".
-  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("EURRUB_TOM", "USD_TODTOM", "USDRUB_TOM"));
+  // By short name, which the practice exchange makes the code, "_" going before the letters.
+  EXPECT_THAT(Keys(frame->Lookup()),
+              ElementsAre("EURRUB_TOM", "USD_TODTOM", "USDRUB_FIX", "USDRUB_TOM", "USDRUB_WAPV"));
 
   frame->SetBoardID("CNGD");
   EXPECT_EQ(frame->Lookup()->ListSource(), list);
