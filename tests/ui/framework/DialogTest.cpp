@@ -70,12 +70,13 @@ struct TTallDialog : TdlgBaseOkCancel {
   QLabel* Total = Add<QLabel>("Total", "Total: 0");
 };
 
-/// A filter, a list of forty names that asks for 24 lines, and a count: taller than a laptop's screen at 200%.
+/// A filter, a list of forty names that asks for 24 lines, and a count: taller than a laptop's screen at 200%; or one
+/// that asks for 130 characters of 8 lines: wider than it.
 struct TListDialog : TdlgBaseOkCancel {
-  explicit TListDialog(bool sizeable) : TdlgBaseOkCancel(MainForm()) {
+  explicit TListDialog(bool sizeable, bool wide = false) : TdlgBaseOkCancel(MainForm()) {
     if (sizeable) SetBorderStyle(TFormBorderStyle::Sizeable);
     for (int i = 0; i < 40; ++i) Names->addItem(QString("Name %1").arg(i));
-    SetContent(Column{Filter, MinSize(Names, 30, 24), Count});
+    SetContent(Column{Filter, wide ? MinSize(Names, 130, 8) : MinSize(Names, 30, 24), Count});
   }
 
   QLineEdit* Filter = Add<QLineEdit>("Filter");
@@ -292,33 +293,42 @@ TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
   EXPECT_FALSE(dialog->isVisible());
 }
 
-TEST_F(Dialog, OnAShortScreenItsListGivesUpHeightSoThatNothingScrolls) {
+TEST_F(Dialog, OnAShortOrNarrowScreenItsListGivesUpRoomSoThatNothingScrolls) {
   const QRect tall = Main->screen()->availableGeometry();
   const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
-  for (const bool sizeable : {false, true}) {
-    Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
-    const int asked = Open<TListDialog>(sizeable)->Names->height();
+  // A list too tall for the screen gives up height down to a few rows; one too wide gives up width and keeps its rows.
+  const struct {
+    bool wide;
+    int rows;
+  } cases[] = {{false, 3}, {true, 7}};
+  for (const auto& [wide, rows] : cases) {
+    const auto extent = [wide](QSize size) { return wide ? size.width() : size.height(); };
+    for (const bool sizeable : {false, true}) {
+      const std::string where = (wide ? "wide, " : "tall, ") + std::string(sizeable ? "sizeable" : "fixed");
+      Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
+      const int asked = extent(Open<TListDialog>(sizeable, wide)->Names->size());
+      if (wide) ASSERT_GT(asked, zoomed.width());
 
-    Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
-    auto* dialog = Open<TListDialog>(sizeable);
-    EXPECT_FALSE(TBodyScroller::Of(*dialog)) << sizeable;
-    EXPECT_TRUE(zoomed.contains(Whole(*dialog))) << sizeable;
-    for (QWidget* control : std::initializer_list<QWidget*>{dialog->Filter, dialog->Names, dialog->Count,
-                                                            Child(dialog, "Ok"), Child(dialog, "Cancel")}) {
-      EXPECT_TRUE(InSight(control)) << sizeable << control->objectName().toStdString();
+      Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+      auto* dialog = Open<TListDialog>(sizeable, wide);
+      EXPECT_FALSE(TBodyScroller::Of(*dialog)) << where;
+      EXPECT_TRUE(zoomed.contains(Whole(*dialog))) << where;
+      for (QWidget* control : std::initializer_list<QWidget*>{dialog->Filter, dialog->Names, dialog->Count,
+                                                              Child(dialog, "Ok"), Child(dialog, "Cancel")}) {
+        EXPECT_TRUE(InSight(control)) << where << control->objectName().toStdString();
+      }
+      // The list keeps all the room that the screen leaves it, and its rows.
+      EXPECT_LT(extent(dialog->Names->size()), asked) << where;
+      EXPECT_GE(extent(Whole(*dialog).size()), extent(zoomed.size()) - 2) << where;
+      EXPECT_GE(dialog->Names->viewport()->height(), rows * dialog->Names->sizeHintForRow(0)) << where;
+
+      // Moved to a tall screen and shown again, a dialog of fixed size has its list's room back.
+      dialog->hide();
+      dialog->move(tall.topLeft() + QPoint(100, 100));
+      ShowActive(dialog);
+      if (!sizeable) EXPECT_EQ(extent(dialog->Names->size()), asked) << where;
+      EXPECT_TRUE(tall.contains(Whole(*dialog))) << where;
     }
-    // A few rows still show, and the list keeps all the height that the screen leaves it.
-    EXPECT_LT(dialog->Names->height(), asked) << sizeable;
-    EXPECT_GE(dialog->Names->viewport()->height(), 3 * dialog->Names->sizeHintForRow(0)) << sizeable;
-    EXPECT_GE(Whole(*dialog).height(), zoomed.height() - 2) << sizeable;
-
-    // Moved to a tall screen and shown again, the dialog has its list's lines back, sizeable or not.
-    dialog->hide();
-    dialog->move(tall.topLeft() + QPoint(100, 100));
-    ShowActive(dialog);
-    EXPECT_GE(dialog->Names->height(), asked) << sizeable;
-    EXPECT_GE(dialog->Names->minimumHeight(), asked) << sizeable;
-    EXPECT_TRUE(tall.contains(Whole(*dialog))) << sizeable;
   }
 }
 

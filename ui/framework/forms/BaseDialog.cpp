@@ -43,8 +43,9 @@ void TdlgBase::BeforeShown() {
   KeepOnScreen();
 }
 
-/// Once the dialog is taller than the work area of its screen, its lists give up height, down to a few lines each; one
-/// still taller, or wider, keeps its buttons in sight below a scrolling body, and the whole lies on the screen. A
+/// Once the dialog is taller than the work area of its screen, its lists give up height, down to a few lines each, and
+/// once it is wider, width, down to a few words each, which they scroll across by themselves; one still taller, or
+/// wider, keeps its buttons in sight below a scrolling body, and the whole lies on the screen. A
 /// sizeable dialog larger than the work area, as one of a size that the user gave it on a larger screen, shrinks to
 /// it, and one that can't shrink so far scrolls as well. A dialog that fits is left as it is.
 void TdlgBase::KeepOnScreen() {
@@ -53,9 +54,13 @@ void TdlgBase::KeepOnScreen() {
   const QSize room = workArea.size().shrunkBy(frame);
   const QRect before(pos(), size().grownBy(frame));
   const bool hadScroller = TBodyScroller::Of(*this);
-  // A sizeable dialog whose lists gave up height on a smaller screen has their lines back before it measures itself,
-  // and gives them up again only where this screen is too short as well.
-  if (IsSizeable() && ShareListHeights(*this, 1) && layout()) layout()->activate();
+  // A sizeable dialog whose lists gave up height or width on a smaller screen has it back before it measures itself,
+  // and gives it up again only where this screen is too short or too narrow as well.
+  if (IsSizeable()) {
+    const bool heights = ShareListHeights(*this, 1);
+    const bool widths = ShareListWidths(*this, 1);
+    if ((heights || widths) && layout()) layout()->activate();
+  }
   const QSize least = minimumSizeHint();
   const bool scrolls =
       (!IsSizeable() || hadScroller || least.height() > room.height() || least.width() > room.width()) &&

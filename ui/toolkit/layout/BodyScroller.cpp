@@ -72,23 +72,28 @@ QBoxLayout* TakeItems(QBoxLayout& box, int count) {
   return column;
 }
 
-/// Lets the lists of the form give up height, as evenly as they can, until the form is no taller than `room`, or
-/// until they are down to a few lines each, when what lies above the button row has to scroll as well.
+/// Lets the lists of the form give up height, or width, as evenly as they can, until the form is no taller, or no
+/// wider, than `room`, or until they are down to a few lines or words each, when what lies above the button row has to
+/// scroll as well.
 template <class NeededSize>
-void GiveUpListHeight(QWidget& form, int room, const NeededSize& neededSize) {
+void GiveUpListSize(QWidget& form, Qt::Orientation orientation, int room, const NeededSize& neededSize) {
   constexpr int Steps = 12;
-  if (!ShareListHeights(form, 1) || neededSize().height() <= room) return;
-  ShareListHeights(form, 0);
-  if (neededSize().height() > room) return;
-  // The largest share of their own heights with which the form fits.
+  const auto needed = [&] {
+    const QSize size = neededSize();
+    return orientation == Qt::Vertical ? size.height() : size.width();
+  };
+  if (!ShareListSizes(form, orientation, 1) || needed() <= room) return;
+  ShareListSizes(form, orientation, 0);
+  if (needed() > room) return;
+  // The largest share of their own sizes with which the form fits.
   double fits = 0;
   double over = 1;
   for (int step = 0; step < Steps; ++step) {
     const double share = (fits + over) / 2;
-    ShareListHeights(form, share);
-    (neededSize().height() <= room ? fits : over) = share;
+    ShareListSizes(form, orientation, share);
+    (needed() <= room ? fits : over) = share;
   }
-  ShareListHeights(form, fits);
+  ShareListSizes(form, orientation, fits);
   neededSize();
 }
 
@@ -126,7 +131,9 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
   };
   TBodyScroller* scroller = Of(form);
   if (scroller) scroller->SetLimit({QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
-  GiveUpListHeight(form, room.height(), neededSize);
+  // Narrower lists may take more lines for their captions, and so come first.
+  GiveUpListSize(form, Qt::Horizontal, room.width(), neededSize);
+  GiveUpListSize(form, Qt::Vertical, room.height(), neededSize);
   if (!scroller) {
     const QSize needed = neededSize();
     if (needed.height() <= room.height() && needed.width() <= room.width()) return nullptr;
@@ -147,18 +154,26 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
     if (focused) focused->setFocus();
   }
   // What lies beside the body, such as the form's margins, or a wider button row, keeps its width.
-  const QSize whole = neededSize();
-  const QSize body = scroller->sizeHint();
-  const int width =
-      whole.width() > room.width() ? std::max(body.width() - (whole.width() - room.width()), 0) : QWIDGETSIZE_MAX;
+  const auto widthLimit = [&] {
+    const QSize whole = neededSize();
+    const QSize body = scroller->sizeHint();
+    return whole.width() > room.width() ? std::max(body.width() - (whole.width() - room.width()), 0) : QWIDGETSIZE_MAX;
+  };
+  int width = widthLimit();
   const int least = LeastLines * scroller->fontMetrics().lineSpacing();
   scroller->SetLimit({width, QWIDGETSIZE_MAX});
   // A bar below the body, where it scrolls sideways, takes some of the height, which the lists give up first.
-  if (scroller->ScrollsSideways()) GiveUpListHeight(form, room.height(), neededSize);
+  if (scroller->ScrollsSideways()) GiveUpListSize(form, Qt::Vertical, room.height(), neededSize);
   const int rest = neededSize().height() - scroller->sizeHint().height();
   const int height = std::max(room.height() - rest, least);
   scroller->SetLimit({width, height});
-  // A bar beside the body, where it scrolls down as well, takes some of the width.
+  // A bar beside the body, where it scrolls down as well, takes some of the width, which the lists give up first.
+  if (scroller->Scrolls() && neededSize().width() > room.width() && ShareListSizes(form, Qt::Horizontal, 1)) {
+    scroller->SetLimit({QWIDGETSIZE_MAX, height});
+    GiveUpListSize(form, Qt::Horizontal, room.width(), neededSize);
+    width = widthLimit();
+    scroller->SetLimit({width, height});
+  }
   if (const int over = scroller->Scrolls() ? neededSize().width() - room.width() : 0; over > 0) {
     const int shown = std::min(scroller->widget()->sizeHint().width(), width);
     scroller->SetLimit({std::max(shown - over, 0), height});

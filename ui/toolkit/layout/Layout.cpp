@@ -25,8 +25,9 @@ constexpr int EditorPadding = 12;
 constexpr int EditorButtonWidth = 18;
 constexpr char ButtonRowProperty[] = "buttonRow";
 constexpr char ScrollableProperty[] = "scrollable";
-/// However short the screen, a list, grid or memo that MinSize sized keeps this many lines.
-constexpr int LeastLines = 5;
+/// However narrow the screen, a list, grid or memo that MinSize sized keeps this many characters, scrolling across what
+/// it holds beyond them.
+constexpr int LeastCharacters = 20;
 
 /// A layout that leaves spare room at its end instead of spreading its items over it.
 template <class Base>
@@ -259,12 +260,13 @@ TLayoutItem Width(QWidget* control, int characters) {
   return control;
 }
 
-TLayoutItem MinSize(QWidget* control, int characters, int lines) {
+TLayoutItem MinSize(QWidget* control, int characters, int lines, int fewestLines) {
   const QFontMetrics metrics = control->fontMetrics();
   control->setMinimumSize(DigitsWidth(metrics, characters) + EditorPadding, lines * metrics.height() + EditorPadding);
   // The least size is also the size it asks for.
   control->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  LetGiveUpHeight(*control, std::min(lines, LeastLines) * metrics.height() + EditorPadding);
+  LetGiveUpHeight(*control, std::min(lines, fewestLines) * metrics.height() + EditorPadding);
+  LetGiveUpWidth(*control, DigitsWidth(metrics, std::min(characters, LeastCharacters)) + EditorPadding);
   return Grow(control);
 }
 

@@ -110,8 +110,11 @@ TLayoutItem MinWidth(const TLayoutItem& item, int characters);
 
 /// Makes an editor just wide enough for that many digits.
 TLayoutItem Width(QWidget* control, int characters);
-/// Gives a list, grid or memo its least size, in digits and text lines.
-TLayoutItem MinSize(QWidget* control, int characters, int lines);
+/// However short the screen, a list, grid or memo that MinSize sized keeps this many lines, unless it says fewer.
+inline constexpr int LeastListLines = 5;
+/// Gives a list, grid or memo its least size, in digits and text lines; on a short screen it gives up lines down to
+/// `fewestLines`, and on a narrow one width down to a few words.
+TLayoutItem MinSize(QWidget* control, int characters, int lines, int fewestLines = LeastListLines);
 /// Lets a label break its text into lines, which are at least that many digits wide.
 TLayoutItem Wrapped(QWidget* label, int characters = 40);
 

@@ -10,9 +10,31 @@
 namespace salvent {
 namespace {
 
-constexpr char FewestHeightProperty[] = "fewestHeight";
-constexpr char AskedHeightProperty[] = "askedHeight";
-constexpr char SharedHeightProperty[] = "sharedHeight";
+/// The names of the properties that keep a control's fewest, asked and shared size one way.
+struct TSizeProperties {
+  const char* fewest;
+  const char* asked;
+  const char* shared;
+};
+
+constexpr TSizeProperties HeightProperties{"fewestHeight", "askedHeight", "sharedHeight"};
+constexpr TSizeProperties WidthProperties{"fewestWidth", "askedWidth", "sharedWidth"};
+
+const TSizeProperties& PropertiesOf(Qt::Orientation orientation) {
+  return orientation == Qt::Vertical ? HeightProperties : WidthProperties;
+}
+
+int Extent(QSize size, Qt::Orientation orientation) {
+  return orientation == Qt::Vertical ? size.height() : size.width();
+}
+
+void SetLeast(QWidget& control, Qt::Orientation orientation, int extent) {
+  if (orientation == Qt::Vertical) {
+    control.setMinimumHeight(extent);
+  } else {
+    control.setMinimumWidth(extent);
+  }
+}
 
 /// Has the layouts within the container find their sizes again. Before a form first shows, its controls count as
 /// hidden, and a change of a control's least size reaches no layout by itself.
@@ -24,31 +46,37 @@ void Relayout(QWidget& container) {
 }  // namespace
 
 void LetGiveUpHeight(QWidget& control, int fewest) {
-  control.setProperty(FewestHeightProperty, fewest);
+  control.setProperty(HeightProperties.fewest, fewest);
 }
 
-bool ShareListHeights(QWidget& form, double share) {
+void LetGiveUpWidth(QWidget& control, int fewest) {
+  control.setProperty(WidthProperties.fewest, fewest);
+}
+
+bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share) {
+  const TSizeProperties& names = PropertiesOf(orientation);
   bool gives = false;
   bool changed = false;
   const auto controls = form.findChildren<QWidget*>();
-  // A control comes before the one that holds it, whose least height then counts what it holds as it now is.
+  // A control comes before the one that holds it, whose least size then counts what it holds as it now is.
   for (auto found = controls.rbegin(); found != controls.rend(); ++found) {
     QWidget& control = **found;
-    const QVariant fewest = control.property(FewestHeightProperty);
+    const QVariant fewest = control.property(names.fewest);
     if (!fewest.isValid()) continue;
-    // A least height that the form has set since, as one fitted to what the list holds, is the one to come back to.
-    if (control.property(SharedHeightProperty) != QVariant(control.minimumHeight())) {
-      control.setProperty(AskedHeightProperty, control.minimumHeight());
-    }
+    // A least size that the form has set since, as one fitted to what the list holds, is the one to come back to.
+    // A control without a least size of its own, as a check box, asks for the size that it would have.
+    const int current = Extent(control.minimumSize(), orientation);
+    if (control.property(names.shared) != QVariant(current))
+      control.setProperty(names.asked, current > 0 ? current : Extent(control.sizeHint(), orientation));
     if (changed) Relayout(control);
-    const int asked = control.property(AskedHeightProperty).toInt();
+    const int asked = control.property(names.asked).toInt();
     // What it holds besides its lines, as the tabs and buttons of a page, stays whole.
-    const int least = std::min(asked, std::max(fewest.toInt(), control.minimumSizeHint().height()));
-    const int height = least + static_cast<int>(std::lround(share * (asked - least)));
+    const int least = std::min(asked, std::max(fewest.toInt(), Extent(control.minimumSizeHint(), orientation)));
+    const int extent = least + static_cast<int>(std::lround(share * (asked - least)));
     gives = gives || least < asked;
-    changed = changed || height != control.minimumHeight();
-    control.setMinimumHeight(height);
-    control.setProperty(SharedHeightProperty, height);
+    changed = changed || extent != current;
+    SetLeast(control, orientation, extent);
+    control.setProperty(names.shared, extent);
   }
   if (changed) Relayout(form);
   return gives;

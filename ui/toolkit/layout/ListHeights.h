@@ -1,17 +1,29 @@
 #pragma once
 
+#include <Qt>
+
 class QWidget;
 
 // A form too tall for its screen takes height from its lists, grids and memos first, down to a few lines each, before
-// what lies above its button row has to scroll.
+// what lies above its button row has to scroll; one too wide takes width from them, down to a few words each, which
+// they then scroll across by themselves.
 
 namespace salvent {
 
 /// Lets the control give up the least height that it has, down to `fewest`, when its form is too tall for its screen.
 void LetGiveUpHeight(QWidget& control, int fewest);
+/// Lets the control give up the least width that it has, down to `fewest`, when its form is too wide for its screen.
+void LetGiveUpWidth(QWidget& control, int fewest);
 
-/// Sets the least height of each control within `form` that may give up height at `share` of the way from the fewest,
-/// at 0, to the height that it asked for, at 1. Whether any of them can give up height.
-bool ShareListHeights(QWidget& form, double share);
+/// Sets the least height, or width, of each control within `form` that may give it up at `share` of the way from the
+/// fewest, at 0, to the one that it asked for, at 1. Whether any of them can give some up.
+bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share);
+
+inline bool ShareListHeights(QWidget& form, double share) {
+  return ShareListSizes(form, Qt::Vertical, share);
+}
+inline bool ShareListWidths(QWidget& form, double share) {
+  return ShareListSizes(form, Qt::Horizontal, share);
+}
 
 }  // namespace salvent
