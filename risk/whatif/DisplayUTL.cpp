@@ -225,10 +225,12 @@ TdlgDisplayUTL::TdlgDisplayUTL(const TTransDialogArgs& args) : TdlgRiskBase(args
   }
   Extras->hide();
   grExtras->hide();
-  SetContent(
-      Column{frmFirmBankAcc, Assets, Grow(MinSize(grAssets, 134, 11)),
-             salvent::Row{Grow(Column{Groups, MinSize(grGroups, 60, 5)}), Column{Extras, MinSize(grExtras, 40, 5)}},
-             Field(Total, Width(edTotal, 20)), Buttons{btnSave, Stretch(), btnCalculate, Cancel}});
+  // On a laptop at 200%, where an administrator has the firm to choose as well, the grids keep a header and two rows.
+  constexpr int FewestLines = 4;
+  SetContent(Column{frmFirmBankAcc, Assets, Grow(MinSize(grAssets, 134, 11, FewestLines)),
+                    salvent::Row{Grow(Column{Groups, MinSize(grGroups, 60, 5, FewestLines)}),
+                                 Column{Extras, MinSize(grExtras, 40, 5, FewestLines)}},
+                    Field(Total, Width(edTotal, 20)), Buttons{btnSave, Stretch(), btnCalculate, Cancel}});
 }
 
 TdlgDisplayUTL::~TdlgDisplayUTL() = default;
