@@ -53,6 +53,12 @@ void LetGiveUpWidth(QWidget& control, int fewest) {
   control.setProperty(WidthProperties.fewest, fewest);
 }
 
+bool GaveUpWidth(const QWidget& control) {
+  const QVariant shared = control.property(WidthProperties.shared);
+  return shared.isValid() && shared.toInt() == control.minimumWidth() &&
+         shared.toInt() < control.property(WidthProperties.asked).toInt();
+}
+
 bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share) {
   const TSizeProperties& names = PropertiesOf(orientation);
   bool gives = false;

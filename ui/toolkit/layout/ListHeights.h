@@ -19,6 +19,9 @@ void LetGiveUpWidth(QWidget& control, int fewest);
 /// fewest, at 0, to the one that it asked for, at 1. Whether any of them can give some up.
 bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share);
 
+/// Whether the form has taken from the control some of the width that it asked for.
+bool GaveUpWidth(const QWidget& control);
+
 inline bool ShareListHeights(QWidget& form, double share) {
   return ShareListSizes(form, Qt::Vertical, share);
 }

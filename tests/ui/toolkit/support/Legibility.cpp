@@ -62,7 +62,9 @@ QSize Needed(const QWidget& control) {
     const QSize lines = button->fontMetrics().size(0, text);
     return {lines.width() + icon + 8, lines.height()};
   }
-  return control.minimumSizeHint();
+  // A caption that breaks into lines needs the height of its lines at the control's width.
+  const QSize least = control.minimumSizeHint();
+  return control.hasHeightForWidth() ? QSize(least.width(), control.heightForWidth(control.width())) : least;
 }
 
 /// Finishes the layout that a window has put off to the event loop, without running anything else that waits there.
