@@ -101,9 +101,10 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
                      {ProhibitBreach, Urgent, Stretch()}},
                 ControlSpacing);
   InstallLayout(LoadPrompt, salvent::Row{Grow(edFileName), BrowseFile, AutoLoad}, ControlSpacing);
+  // On a screen too short for the whole, the criteria stay in sight and what sets one up scrolls.
   SetLayout(Column{salvent::Row{frmSec, Stretch()}, WholeBoard, SpecList,
-                   Grow(salvent::Row{Grow(MinSize(ParamList, 90, 7)), Column{Delete, DeleteAll, Stretch()}}), Criteria,
-                   LoadPrompt, Buttons{lAboutPrices, Stretch(), Cancel}});
+                   Grow(salvent::Row{Grow(MinSize(ParamList, 90, 7)), Column{Delete, DeleteAll, Stretch()}}),
+                   Scrollable(Column{Criteria, LoadPrompt}), Buttons{lAboutPrices, Stretch(), Cancel}});
 
   On(lcParam, &TVynLookupCombo::OnChange, &TdlgOrderValidationSetup::ParamChange);
   On(lcParam, &TVynLookupCombo::OnDropDown,

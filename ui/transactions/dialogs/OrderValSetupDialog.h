@@ -7,6 +7,7 @@
 
 #include "store/model/VynPointer.h"
 #include "ui/controls/basic/FileDialogs.h"
+#include "ui/controls/basic/WrappedCheckBox.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
@@ -66,7 +67,7 @@ private:
   TVynLookupCombo* lcParam = Add<TVynLookupCombo>("lcParam");
   QLabel* ValType = Add<QLabel>("ValType", "Validation type:");
   TVynLookupCombo* lcValType = Add<TVynLookupCombo>("lcValType");
-  QCheckBox* ModifyExisting = Add<QCheckBox>("ModifyExisting", "Modify existing parameters");
+  QCheckBox* ModifyExisting = Add<TWrappedCheckBox>("ModifyExisting", "Modify existing parameters");
   QLabel* Value = Add<QLabel>("Value", "Value:");
   TKelmaNumberEdit* edValue = Add<TKelmaNumberEdit>("edValue");
   QLabel* Percent = Add<QLabel>("Percent", "Deviation, %:");
