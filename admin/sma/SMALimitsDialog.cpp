@@ -128,12 +128,14 @@ TdlgTransSMALimits::TdlgTransSMALimits(const TTransDialogArgs& args) : TdlgBaseT
   // Each box lies under its label, so that the pages of limits have the room of their long switches.
   InstallLayout(frmFirmID, Column{frmFirmID->findChild<QLabel*>("Id"), Indent(frmFirmID->Lookup())}, 0);
   InstallLayout(frmUserID, frmUserID->Lookup(), 0);
-  SetLayout(
-      Column{Grow(Row{Column{frmFirmID, OnlySMAUsers, Space(), rbUsers, Indent(frmUserID), rbGroups, Indent(lcGroupID),
-                             Space(), RestrictionOn, Field(TransRateLimit, Width(neTransRateLimit, 8)), Space(),
-                             LimitList, Grow(MinSize(lvLimits, 30, 15))},
-                      Grow(MinSize(pcLimits, 80, 24))}),
-             Buttons{btApply, btRevert, Stretch(), Ok, Cancel}});
+  // On a screen too short for the whole, the owner and his restrictions scroll, while the list of pages stays in
+  // sight beside the page that it chooses.
+  const Column owner{
+      frmFirmID, OnlySMAUsers,      Space(), rbUsers,       Indent(frmUserID),
+      rbGroups,  Indent(lcGroupID), Space(), RestrictionOn, Field(TransRateLimit, Width(neTransRateLimit, 8))};
+  SetLayout(Column{Grow(Row{Column{Scrollable(owner), Space(), LimitList, Grow(MinSize(lvLimits, 30, 15))},
+                            Grow(MinSize(pcLimits, 80, 24))}),
+                   Buttons{btApply, btRevert, Stretch(), Ok, Cancel}});
 
   WhenClicked(OnlySMAUsers, &TdlgTransSMALimits::OnlySMAUsersClick);
   WhenClicked(rbUsers, [this] { SetLimitOwner(loUser); });
@@ -187,7 +189,8 @@ void TdlgTransSMALimits::CreatePage(TLimitElem element, const QString& switchCap
   TLimitControls& controls = Controls(element);
   const QString name = Info(element).name;
   auto* page = Add<QWidget>("pg" + name);
-  controls.OnOff = Add<QCheckBox>("On" + name, switchCaption);
+  // The long sentence of the switch takes lines where the screen is too narrow for it on one.
+  controls.OnOff = Add<TWrappedCheckBox>("On" + name, switchCaption);
   controls.Grid = Add<TVynGrid>("Grid" + name);
   controls.Editor = Add<TfrmGridEdit>("Edit" + name);
   controls.LoadError = Add<QLabel>("Error" + name);

@@ -17,6 +17,7 @@
 #include "platform/FlagSet.h"
 #include "store/filters/VynFilters.h"
 #include "store/sync/SynchroTable.h"
+#include "ui/controls/basic/WrappedCheckBox.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/gridedit/GridEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"

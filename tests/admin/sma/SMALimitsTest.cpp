@@ -166,6 +166,8 @@ TEST_F(SMALimits, FitTheScreenOfALaptopAt200PercentAndOfASmallLaptopWithTheirBut
           << where << ": " << dialog.frameGeometry().width() << 'x' << dialog.frameGeometry().height();
       for (const char* button : {"btApply", "btRevert", "Cancel"})
         EXPECT_TRUE(InSight(Child<QWidget>(&dialog, button))) << button << " on " << where;
+      // The list of pages lies whole beside the page it chooses, rather than below the controls that scroll.
+      EXPECT_TRUE(InSight(Child<QWidget>(&dialog, "lvLimits"))) << "the list of pages on " << where;
     });
   }
 }
