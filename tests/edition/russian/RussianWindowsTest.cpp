@@ -695,8 +695,8 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
 }
 
 /// What keeps a user from a window on its screen: the window reaching past the work area, a button of its button row
-/// out of sight, a text cut, a list or grid too short for a row, or one that scrolls inside a scrolling body while it
-/// could have given up height for the body to fit.
+/// out of sight, a text cut, a list or grid too short for a row, one that scrolls inside a scrolling body while it
+/// could have given up height for the body to fit, or a body that scrolls across.
 QStringList OutOfReach(QWidget& window, const QScreen& screen) {
   QStringList faults;
   if (!screen.availableGeometry().contains(window.frameGeometry()))
@@ -726,6 +726,18 @@ QStringList OutOfReach(QWidget& window, const QScreen& screen) {
       const int few = std::max(FewLines * list->fontMetrics().height(), list->minimumSizeHint().height());
       if (list->isVisible() && list->height() <= least && least > few)
         faults << Format("%s, %d high, scrolls inside a scrolling body", list->objectName(), list->height());
+    }
+  }
+  // Across as well: one too wide for the screen scrolls across inside itself, down to a few words, rather than the body
+  // around it.
+  constexpr int FewCharacters = 24;
+  if (scroller && scroller->ScrollsSideways()) {
+    for (const QAbstractScrollArea* list : scroller->widget()->findChildren<QAbstractScrollArea*>()) {
+      const int least = list->minimumWidth() > 0 ? list->minimumWidth() : list->minimumSizeHint().width();
+      const int few =
+          std::max(FewCharacters * list->fontMetrics().horizontalAdvance(u'0'), list->minimumSizeHint().width());
+      if (list->isVisible() && list->width() <= least && least > few)
+        faults << Format("%s, %d wide, lies in a body that scrolls across", list->objectName(), list->width());
     }
   }
   return faults + ClippedTexts(window);
