@@ -114,7 +114,7 @@ public:
 
   /// BlocksBefore(before), where every item of a smaller key than `key` is before and none of a greater one is. Only
   /// the first items of the key itself are tested. With `fetch` only the lines of the last block about the place that
-  /// PartitionPointInKey tries first start loading.
+  /// PartitionPointInKey tries first start loading, and only where BlocksBefore would load that block.
   int BlocksBeforeKey(const auto& key, const auto& before, bool fetch = false) const
     requires(!std::is_void_v<TKeyOf>)
   {

@@ -179,6 +179,24 @@ TEST(BlockList, FindsAPlaceInItsBlockWhereverItsKeyLiesBetweenTheFirstKeys) {
   for (const int key : {Lowest, Lowest + 1, -1, 0, 1, Highest / 2, Highest - 1, Highest}) {
     for (const int serial : {-1, 6, 12}) ASSERT_NO_FATAL_FAILURE(ExpectSameSearchByKey(wide, key, serial));
   }
+
+  // The same with unsigned keys of 64 bits, such as the ranks by which views order their rows.
+  struct Ranked {
+    std::uint64_t Rank = 0;
+    int Serial = 0;
+  };
+  struct RankOf {
+    std::uint64_t operator()(const Ranked& item) const { return item.Rank; }
+  };
+  TBlockList<Ranked, 8, RankOf> ranked;
+  constexpr std::uint64_t Top = std::numeric_limits<std::uint64_t>::max();
+  for (int serial = 0; serial <= 11; ++serial) ranked.Insert(serial, {serial == 11 ? Top : Top / 11 * serial, serial});
+  for (const std::uint64_t rank : {std::uint64_t{0}, std::uint64_t{1}, Top / 2, Top / 2 + 1, Top - 1, Top}) {
+    const auto before = [=](const Ranked& item) { return item.Rank < rank; };
+    const int blocks = ranked.BlocksBefore(before);
+    EXPECT_EQ(ranked.BlocksBeforeKey(rank, before), blocks) << rank;
+    EXPECT_EQ(ranked.PartitionPointInKey(blocks, rank, before), ranked.PartitionPoint(before)) << rank;
+  }
 }
 
 TEST(BlockList, SortsStablyAndInPlaceWhenMemoryRunsOut) {
