@@ -165,6 +165,12 @@ public:
   const std::byte* StoredBuffer() const { return fBuffer.Original ? fBuffer.Original : ChooseBuffer(); }
   /// Whether the values before the edit can be read.
   bool HasOldValues() const { return fBuffer.Original && fBuffer.Proposed; }
+  /// The buffer in which TOldValues has the record read, so that a plain column's old value is read without it; null
+  /// where that is the current buffer already or isn't held by the record.
+  const std::byte* OldBuffer() const {
+    if (!HasOldValues() || fRowState == rsOriginal || fRowFlags.Has(rfSwapped)) return nullptr;
+    return fReadsOriginal ? fBuffer.Proposed : fBuffer.Original;
+  }
   /// Whether the edit has changed the column; true when that isn't known.
   bool IsChanged(const TVynColumn* column) const;
   /// Keeps a lookup's stored position if it still leads to the record of its key, and otherwise has it found again at

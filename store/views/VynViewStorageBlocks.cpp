@@ -96,7 +96,9 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
   const TVynOrderColumn& column = Owner().Columns()[0];
   const std::uint64_t newRank = RankValue(column, StoredValue(record, column.Column));
   std::uint64_t oldRank = 0;
-  {
+  if (const std::byte* oldValues = column.Column->IsPlain() ? record->OldBuffer() : nullptr) {
+    oldRank = RankValue(column, column.Column->ReadSlot(oldValues));
+  } else {
     const TVynRecord::TOldValues old(*record);
     oldRank = RankValue(column, record->GetDataP(column.Column));
   }
@@ -115,7 +117,10 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
   // row is found last, so that the move finds its block at hand.
   const int place = fRows.PartitionPointInKey(newBlocks, newRank, before(newItem));
   const int oldRow = fRows.PartitionPointInKey(oldBlocks, oldRank, before(oldItem));
-  if (oldRow >= Count() || fRows[oldRow].Record != record) return TVynViewStorage::Relocate(record);
+  if (oldRow >= Count()) return TVynViewStorage::Relocate(record);
+  // Mostly in the block that the search has just read.
+  const TRow* const peeked = fRows.Peek(oldRow);
+  if ((peeked ? *peeked : fRows[oldRow]).Record != record) return TVynViewStorage::Relocate(record);
   const int newRow = place > oldRow ? place - 1 : place;
   fRows.Move(oldRow, newRow, newItem);
   if (KeepsKeys()) {
