@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -102,6 +104,25 @@ struct TWideDialog : TdlgBaseOkCancel {
   }
 
   std::vector<QCheckBox*> Boxes;
+};
+
+/// A row of boxes to type in, wider than a laptop's screen: a spin box between edits and an editable combo box last.
+struct TWideEntryDialog : TdlgBaseOkCancel {
+  TWideEntryDialog() : TdlgBaseOkCancel(MainForm()) {
+    SetBorderStyle(TFormBorderStyle::Sizeable);
+    TLayoutItems boxes;
+    for (int i = 0; i < 6; ++i) Boxes.push_back(Add<QLineEdit>(QString("Edit%1").arg(i)));
+    Boxes.insert(Boxes.begin() + 3, Add<QSpinBox>("Spin"));
+    Boxes.push_back(Add<QComboBox>("Combo"));
+    static_cast<QComboBox*>(Boxes.back())->setEditable(true);
+    for (QWidget* box : Boxes) {
+      box->setMinimumWidth(260);
+      boxes.push_back(box);
+    }
+    SetContent(Row(boxes));
+  }
+
+  std::vector<QWidget*> Boxes;
 };
 
 class Dialog : public WindowTest {
@@ -363,6 +384,29 @@ TEST_F(Dialog, WiderThanItsScreenScrollsWhatLiesAboveItsButtonsSideways) {
     EXPECT_TRUE(InSight(dialog->Boxes.back())) << rows;
     Press(dialog, "Escape");
   }
+}
+
+TEST_F(Dialog, WiderThanItsScreenBringsTheWholeOfEachBoxThatTabReachesIntoSight) {
+  const QRect workArea = LaptopScreen().availableGeometry();
+  Main->SetBounds({workArea.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TWideEntryDialog>();
+  ASSERT_TRUE(TBodyScroller::Of(*dialog));
+  ASSERT_TRUE(TBodyScroller::Of(*dialog)->ScrollsSideways());
+  // Both ways, as the caret of an edit stands at its left end and the buttons of a spin or combo box at its right.
+  const auto boxOf = [&](const QWidget* focused) -> QWidget* {
+    const auto found = std::ranges::find_if(
+        dialog->Boxes, [&](const QWidget* box) { return box == focused || box->isAncestorOf(focused); });
+    return found == dialog->Boxes.end() ? nullptr : *found;
+  };
+  for (const char* keys : {"Tab", "Shift+Tab"}) {
+    dialog->Boxes.front()->setFocus();
+    for (std::size_t i = 0; i < dialog->Boxes.size() + 3; ++i) {
+      Press(dialog->focusWidget(), keys);
+      if (const QWidget* box = boxOf(dialog->focusWidget()))
+        EXPECT_TRUE(InSight(box)) << keys << ' ' << box->objectName().toStdString();
+    }
+  }
+  Press(dialog, "Escape");
 }
 
 struct TLoggingWizard : TWizardProcess {

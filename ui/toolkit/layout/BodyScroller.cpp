@@ -229,7 +229,18 @@ void TBodyScroller::FollowFocus(QWidget* focused) {
   QScrollBar* bar = verticalScrollBar();
   if (!reachable.empty() && focused == reachable.front()) bar->setValue(bar->minimum());
   if (!reachable.empty() && focused == reachable.back()) bar->setValue(bar->maximum());
-  ensureWidgetVisible(focused);
+  // The whole box comes into sight, where Qt would bring an edit's caret alone: with the buttons of a box whose inner
+  // edit takes its focus, as a spin box's does, and with the margin that Qt leaves where the viewport has room for it.
+  QWidget* box = focused;
+  while (box->parentWidget() && box->parentWidget() != widget() && box->parentWidget()->focusProxy() == box) {
+    box = box->parentWidget();
+  }
+  const QRect place(box->mapTo(widget(), QPoint()), box->size());
+  const QSize view = viewport()->size();
+  if (place.width() > view.width() || place.height() > view.height()) return ensureWidgetVisible(box);
+  constexpr int margin = 50;
+  ensureVisible(place.center().x(), place.center().y(), std::min(place.width() / 2 + margin, view.width() / 2),
+                std::min(place.height() / 2 + margin, view.height() / 2));
 }
 
 bool TBodyScroller::TakesTheWheel(const QObject* target) const {
