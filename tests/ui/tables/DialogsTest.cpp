@@ -52,7 +52,7 @@ TEST_F(BrowseDialogs, TableFilterKeepsTheRowsOfItsCriteriaAndCanBeSwitchedOff) {
   Modals.Drive([](TForm& dialog) {
     Child<QComboBox>(&dialog, "CriterionSECBOARD.Relation")->setCurrentText("=");
     Fill(&dialog, "CriterionSECBOARD.Value", "CNGD");
-    Fill(&dialog, "CriterionSHORTNAME.Value", "USDRUB");
+    Fill(&dialog, "CriterionSHORTNAME.Value", "USDRUB_T");
     Child<QComboBox>(&dialog, "CriterionSHORTNAME.Relation")->setCurrentText("contains");
     test::Picture(&dialog, "table-filter");
     Press(&dialog, "Return");
@@ -63,7 +63,7 @@ TEST_F(BrowseDialogs, TableFilterKeepsTheRowsOfItsCriteriaAndCanBeSwitchedOff) {
   TVynFilter& filter = window->GetBrowseContext()->GetFilter();
   EXPECT_TRUE(filter.Active());
   EXPECT_THAT(Column("SECBOARD"), Each(QString("CNGD")));
-  EXPECT_THAT(Column("SHORTNAME"), Each(Truly([](const QString& name) { return name.contains("USDRUB"); })));
+  EXPECT_THAT(Column("SHORTNAME"), Each(Truly([](const QString& name) { return name.contains("USDRUB_T"); })));
   ASSERT_THAT(Column("SECBOARD"), SizeIs(1));
   filter.SetActive(false);
   EXPECT_EQ(window->Grid->RowCount(), all);
