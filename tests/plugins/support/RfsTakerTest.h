@@ -38,16 +38,17 @@ protected:
       return taker && Child<salvent::TVynLookupCombo>(taker, "SecCode")->CurrentRow() &&
              (!ready || Child<QPushButton>(taker, "StartStop")->isEnabled());
     })) << (window && !dynamic_cast<salvent::IVynBrowseContext*>(window->GetContext().get())->GetTable() ? "unbound "
-            : !window                                                                           ? "no window"
-            : !taker                                                                            ? "no taker"
+            : !window                                                                                    ? "no window"
+            : !taker                                                                                     ? "no taker"
                      : Child<salvent::TVynLookupCombo>(taker, "SecCode")->Text().toStdString() + " / " +
                            Child<salvent::TVynLookupCombo>(taker, "TrdAcc")->Text().toStdString() + " / " +
                            TextOf(taker, "cbAmount").toStdString() + " accounts " +
                            std::to_string(Module->Store()->Tables().Find("TRDACC")->Records().Count()) + " main " +
                            std::to_string(Main->MainStore().Tables().Find("TRDACC")->Records().Count()) + " list " +
-                           std::to_string(Child<salvent::TVynLookupCombo>(taker, "TrdAcc")->ListSource()
-                                              ? Child<salvent::TVynLookupCombo>(taker, "TrdAcc")->ListSource()->Records().Count()
-                                              : -1) +
+                           std::to_string(
+                               Child<salvent::TVynLookupCombo>(taker, "TrdAcc")->ListSource()
+                                   ? Child<salvent::TVynLookupCombo>(taker, "TrdAcc")->ListSource()->Records().Count()
+                                   : -1) +
                            " shown " + Modals.Texts().join(" | ").toStdString());
     return taker;
   }
