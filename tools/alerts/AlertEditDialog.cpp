@@ -225,13 +225,14 @@ void TdlgAlertEdit::UpdateValueFormat() {
         edValue->SetIncrement(1);
       }
     }
-    edValue->SetText(kept);
+    // What the user typed stays as typed, refused where the parameter takes no such number.
+    edValue->SetTypedText(kept);
     const QString limit = edLimit->Text();
     edLimit->SetFormat(edValue->Format());
     edLimit->SetPrecision(edValue->Precision());
     edLimit->SetIncrement(edValue->Increment());
     edLimit->SetMaxLength(edValue->MaxLength());
-    edLimit->SetText(limit);
+    edLimit->SetTypedText(limit);
   }
   UpdateValueDisplay();
 }

@@ -92,6 +92,17 @@ void TKelmaNumberEdit::SetText(const QString& text) {
   Q_EMIT textChanged(fShownText);
 }
 
+void TKelmaNumberEdit::SetTypedText(const QString& text) {
+  const QString bare = FormatSettings().Ungrouped(text);
+  if (bare.isEmpty() || fRules.ValidText(bare)) return SetText(bare);
+  // Refused at once, so that no one hears of it as a number that the edit takes.
+  fText = bare;
+  fValue = TextToValue(fText);
+  SetRefused(true);
+  ShowText();
+  Q_EMIT textChanged(fShownText);
+}
+
 /// Runs before every other receiver of textChanged, whether the user, Qt's own setter or SetText made the change.
 void TKelmaNumberEdit::TextChanged(const QString& text) {
   if (text != fShownText) {

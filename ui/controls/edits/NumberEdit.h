@@ -31,6 +31,8 @@ public:
   const QString& Text() const { return fText; }
   /// Not checked against the grammar, and never refused.
   void SetText(const QString& text);
+  /// A text that the user typed, put back once the edit takes other numbers: refused as it would be if typed now.
+  void SetTypedText(const QString& text);
   void Clear() { SetText({}); }
 
   /// Whether the text is a number, and one that the edit takes if the user typed it.

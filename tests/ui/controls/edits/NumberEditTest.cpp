@@ -179,6 +179,27 @@ TEST_F(NumberEdit, RefusesANumberBelowItsLeastAndTellsWhereItsNumbersBegin) {
   EXPECT_TRUE(Edit.Valid());
 }
 
+TEST_F(NumberEdit, PutsBackATypedTextAsItStandsAndRefusesWhatItNoLongerTakes) {
+  Other.setFocus();
+  int changes = 0;
+  QObject::connect(&Edit, &TKelmaNumberEdit::OnChange, [&] { ++changes; });
+  // Typed for a box of four decimals, put back into one of two: neither rounded nor taken.
+  Edit.SetTypedText("92.4951");
+  EXPECT_EQ(Edit.text(), "92.4951");
+  EXPECT_TRUE(Edit.Refused() && !Edit.Valid());
+  EXPECT_EQ(changes, 1);
+  Edit.setFocus();
+  Other.setFocus();
+  EXPECT_EQ(Edit.text(), "92.4951");
+  // Once the box takes it again, it holds it.
+  Edit.SetPrecision(4);
+  EXPECT_TRUE(Edit.Valid());
+  EXPECT_EQ(Edit.AsFixed(), TFixed(924951, 4));
+  Edit.SetTypedText("7.5");
+  EXPECT_EQ(Edit.text(), "7.5000");
+  EXPECT_TRUE(Edit.Valid());
+}
+
 TEST_F(NumberEdit, TellsOnTheFocusWhatARefusedNumberTakesInTheCaptionAndFontThatTheBoxHasByThen) {
   // A window being set up gives its boxes their numbers first, and their captions and font after.
   QLabel caption("&Price:", &Window);
