@@ -1,6 +1,5 @@
 #include "store/views/VynRowComparer.h"
 
-#include <limits>
 #include <span>
 
 #include "platform/Checked.h"
@@ -55,22 +54,10 @@ int TVynRowComparer::operator()(const TVynRecord* row, const TVynSearchKey& key)
   return fUseRowID && key.Record() ? CompareValue(row->RowID(), key.Record()->RowID()) : 0;
 }
 
-TVynRawValue StoredValue(const TVynRecord* record, const TVynColumn* column) {
-  if (column->IsPlain()) return column->ReadSlot(record->StoredBuffer());
+TVynRawValue StoredValueAsRead(const TVynRecord* record, const TVynColumn* column) {
   if (record->RowState() != rsEditing) return record->GetDataP(column);
   const TVynRecord::TOldValues old(*record);
   return record->GetDataP(column);
-}
-
-std::uint64_t RankValue(const TVynOrderColumn& item, TVynRawValue value) {
-  if (!value) return std::numeric_limits<std::uint64_t>::max();
-  const std::uint64_t rank = RankData(item.Column->DataType(), value, item.Caseless);
-  return item.Descends ? ~rank : rank;
-}
-
-bool IsExactRank(const TVynOrderColumn& item, std::uint64_t rank) {
-  return rank != std::numeric_limits<std::uint64_t>::max() && !item.Caseless &&
-         RankIsExact(item.Column->DataType(), item.Descends ? ~rank : rank);
 }
 
 }  // namespace salvent

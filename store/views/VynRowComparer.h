@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include <QVarLengthArray>
 
@@ -50,12 +51,25 @@ private:
   bool fUseRowID;
 };
 
+/// StoredValue of a column that isn't plain.
+TVynRawValue StoredValueAsRead(const TVynRecord* record, const TVynColumn* column);
+
 /// The record's value without the changes of an open edit.
-TVynRawValue StoredValue(const TVynRecord* record, const TVynColumn* column);
+inline TVynRawValue StoredValue(const TVynRecord* record, const TVynColumn* column) {
+  return column->IsPlain() ? column->ReadSlot(record->StoredBuffer()) : StoredValueAsRead(record, column);
+}
 
 /// RankData in the direction of an order column, nulls last.
-std::uint64_t RankValue(const TVynOrderColumn& item, TVynRawValue value);
+inline std::uint64_t RankValue(const TVynOrderColumn& item, TVynRawValue value) {
+  if (!value) return std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t rank = RankData(item.Column->DataType(), value, item.Caseless);
+  return item.Descends ? ~rank : rank;
+}
+
 /// Whether two values of the order column with this RankValue are equal. The rank of nulls may be shared.
-bool IsExactRank(const TVynOrderColumn& item, std::uint64_t rank);
+inline bool IsExactRank(const TVynOrderColumn& item, std::uint64_t rank) {
+  return rank != std::numeric_limits<std::uint64_t>::max() && !item.Caseless &&
+         RankIsExact(item.Column->DataType(), item.Descends ? ~rank : rank);
+}
 
 }  // namespace salvent

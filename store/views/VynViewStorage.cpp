@@ -1,7 +1,6 @@
 #include "store/views/VynViewStorage.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "store/tables/VynTable.h"
 #include "store/views/VynViewStorageBlocks.h"
@@ -103,20 +102,6 @@ int TVynViewStorage::SortThreadLimit() const {
   const bool hasObjects = Owner().Table()->Columns().Occurences().Has(coCustomData);
   const auto isSwapped = [](const TVynRecord* record) { return record->RowFlags().Has(rfSwapped); };
   return hasObjects || (Owner().Table()->Swapper() && std::any_of(begin(), end(), isSwapped)) ? 1 : 0;
-}
-
-bool TVynViewStorage::Contains(const TVynRecord* record) const {
-  const std::uint32_t run = record->RowID() / RowIDsPerPage;
-  return run < fPageOfRun.size() && fPageOfRun[run] != 0 &&
-         fMembers[fPageOfRun[run] - 1].Bits[record->RowID() % RowIDsPerPage];
-}
-
-void TVynViewStorage::Prefetch(const TVynRecord* record) const {
-  const std::uint32_t run = record->RowID() / RowIDsPerPage;
-  if (run >= fPageOfRun.size() || fPageOfRun[run] == 0) return;
-  // The bits lie in the page in the order of the row ids; a hint that misses them costs nothing.
-  const auto* bits = reinterpret_cast<const char*>(&fMembers[fPageOfRun[run] - 1].Bits);
-  __builtin_prefetch(bits + record->RowID() % RowIDsPerPage / CHAR_BIT);
 }
 
 int TVynViewStorage::Find(const TVynRecord* record) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,9 +35,19 @@ public:
   /// Brings the records into the view's order. `resort` says that it has changed since they were inserted.
   void Sort(bool resort);
 
-  bool Contains(const TVynRecord* record) const;
+  bool Contains(const TVynRecord* record) const {
+    const std::uint32_t run = record->RowID() / RowIDsPerPage;
+    return run < fPageOfRun.size() && fPageOfRun[run] != 0 &&
+           fMembers[fPageOfRun[run] - 1].Bits[record->RowID() % RowIDsPerPage];
+  }
   /// Starts loading what Contains reads for the record.
-  void Prefetch(const TVynRecord* record) const;
+  void Prefetch(const TVynRecord* record) const {
+    const std::uint32_t run = record->RowID() / RowIDsPerPage;
+    if (run >= fPageOfRun.size() || fPageOfRun[run] == 0) return;
+    // The bits lie in the page in the order of the row ids; a hint that misses them costs nothing.
+    const auto* bits = reinterpret_cast<const char*>(&fMembers[fPageOfRun[run] - 1].Bits);
+    __builtin_prefetch(bits + record->RowID() % RowIDsPerPage / CHAR_BIT);
+  }
   /// The row of this very record, whatever has become of its values; -1 when it is absent.
   int Find(const TVynRecord* record) const;
   /// The row before which the key belongs: before its equals, or with loLastRow after them. The key's values are those
