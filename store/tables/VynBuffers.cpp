@@ -58,7 +58,7 @@ std::byte* TVynBufferPool::Duplicate(const std::byte* source, int size) {
   std::byte* buffer = Allocate(size);
   const int copied = std::min(size, SizeOf(source));
   std::memcpy(buffer, source, copied);
-  std::memset(buffer + copied, 0, size - copied);
+  if (copied < size) std::memset(buffer + copied, 0, size - copied);
   return buffer;
 }
 
@@ -93,12 +93,11 @@ std::byte* TVynBufferPool::CopyBuffer(const std::byte* source) {
   return buffer;
 }
 
-void TVynBufferPool::FreeBuffer(std::byte*& buffer) {
-  if (!buffer) return;
+void TVynBufferPool::Release(std::byte* buffer) {
   for (const TVynColumn* column : fTable.Columns().CountedColumns()) {
     if (column->DataOffset() < SizeOf(buffer)) column->WriteSlot(buffer, {});
   }
-  Recycle(std::exchange(buffer, nullptr));
+  Recycle(buffer);
 }
 
 void TVynBufferPool::ExchangeValues(std::byte*& kept, std::byte*& other) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "store/VynFwd.h"
@@ -24,7 +25,9 @@ public:
   /// A buffer of the record size with the same values.
   std::byte* CopyBuffer(const std::byte* source);
   /// Does nothing for null, and leaves null.
-  void FreeBuffer(std::byte*& buffer);
+  void FreeBuffer(std::byte*& buffer) {
+    if (buffer) Release(std::exchange(buffer, nullptr));
+  }
   /// Gives each of two buffers the values of the other. Where they are the same size the values move rather than the
   /// buffers, so that a record keeps the memory that it was made in, beside its own fields, however often it changes.
   void ExchangeValues(std::byte*& kept, std::byte*& other);
@@ -36,6 +39,8 @@ public:
   void WidenBuffer(std::byte*& buffer);
 
 private:
+  /// Frees a buffer that isn't null.
+  void Release(std::byte* buffer);
   std::byte* Allocate(int size);
   void Recycle(std::byte* buffer);
   std::byte* Duplicate(const std::byte* source, int size);

@@ -131,13 +131,16 @@ void TVynTable::RouteData(const TNotification& notification) {
   const TVynAction action = notification.Action;
   const bool refusable = action == acPrepareInsert || action == acPrepareUpdate || action == acPrepareDelete;
   const auto* record = static_cast<TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
-  const TVynRecord::TWatch alive(record);
   TFirstError error;
-  for (IVynObserver* observer : fObservers.Reversed()) {
-    error.Run([&] { observer->Notify(notification); });
-    if (refusable) error.Rethrow();
-    // The observer has deleted the record, of which the views know already, or has reset the table.
-    if (!alive || !record->Table()) return error.Rethrow();
+  // Most tables have none, and an enumeration of none would still attach itself to the list and watch the record.
+  if (!fObservers.IsEmpty()) {
+    const TVynRecord::TWatch alive(record);
+    for (IVynObserver* observer : fObservers.Reversed()) {
+      error.Run([&] { observer->Notify(notification); });
+      if (refusable) error.Rethrow();
+      // The observer has deleted the record, of which the views know already, or has reset the table.
+      if (!alive || !record->Table()) return error.Rethrow();
+    }
   }
   if (!refusable && ViewsAreLive()) error.Run([&] { fViews.Handle(notification); });
   error.Rethrow();
