@@ -101,7 +101,8 @@ inline int CompareData(TVynDataType type, TVynRawValue a, TVynRawValue b, TVynCo
 }
 
 /// Whether two runs of bytes are equal. Numbers and decimals take at most sixteen bytes: two words, which may overlap,
-/// compare them without a call.
+/// compare them without a call, as the first, middle and last bytes compare a run of one to three, such as the slot of
+/// a character.
 inline bool SameBytes(const void* a, const void* b, qsizetype size) {
   const auto word = [](const void* bytes, qsizetype at, auto type) {
     decltype(type) value;
@@ -115,6 +116,11 @@ inline bool SameBytes(const void* a, const void* b, qsizetype size) {
   if (size >= 4 && size < 8) {
     return word(a, 0, std::uint32_t{}) == word(b, 0, std::uint32_t{}) &&
            word(a, size - 4, std::uint32_t{}) == word(b, size - 4, std::uint32_t{});
+  }
+  if (size > 0 && size < 4) {
+    const auto* first = static_cast<const unsigned char*>(a);
+    const auto* second = static_cast<const unsigned char*>(b);
+    return first[0] == second[0] && first[size / 2] == second[size / 2] && first[size - 1] == second[size - 1];
   }
   return size == 0 || std::memcmp(a, b, size) == 0;
 }

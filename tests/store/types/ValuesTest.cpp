@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "store/types/VynFast.h"
@@ -100,6 +102,20 @@ TEST(Values, RankAloneWhenNoOtherValueSharesTheRank) {
   EXPECT_EQ(rank(TFixed(-15, 1)), rank(TFixed(-1500, 3)));
   EXPECT_EQ(rank(TFixed(2, 0)), rank(TFixed(2'000'000'000, 9)));
   EXPECT_EQ(rank(TFixed(1, 7)), rank(TFixed(9, 7)));
+}
+
+/// A run of each length up to beyond two words differs from its copy in any one byte.
+TEST(Values, HaveTheSameBytesOnlyWhereEveryByteIsTheSame) {
+  for (int size = 0; size <= 20; ++size) {
+    std::vector<char> run(size), copy(size);
+    for (int at = 0; at < size; ++at) run[at] = copy[at] = static_cast<char>('a' + at);
+    EXPECT_TRUE(SameBytes(run.data(), copy.data(), size)) << size;
+    for (int at = 0; at < size; ++at) {
+      copy[at] = '#';
+      EXPECT_FALSE(SameBytes(run.data(), copy.data(), size)) << size << ' ' << at;
+      copy[at] = run[at];
+    }
+  }
 }
 
 TEST(AnsiText, IsSearchedIgnoringCase) {
