@@ -9,6 +9,7 @@
 
 #include "engine/UlmarManager.h"
 #include "platform/DateTime.h"
+#include "platform/FormatSettings.h"
 #include "platform/Xml.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -239,6 +240,41 @@ TEST_P(AlertsInEachLanguage, KeepTheAlertDialogsSizeAndPlaceAsAParameterIsChosen
 
 INSTANTIATE_TEST_SUITE_P(Languages, AlertsInEachLanguage, Values("English", "Russian"));
 
+// A value typed for one parameter stays as typed when another is chosen: where the new one takes no such number, as
+// a volume takes no decimals, it is refused in red with the note of what it takes, rather than rounded when the box is
+// left and kept as it was when OK is clicked at once.
+TEST_P(AlertsInEachLanguage, KeepAValueTypedForAnotherParameterAndRefuseWhatTheNewOneDoesntTake) {
+  auto* secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
+  ASSERT_NE(secs, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  const QString typed = QString("92.4951").replace(u'.', FormatSettings().DecimalSeparator);
+  Modals.Drive([&](TForm& dialog) {
+    auto* value = Child<TKelmaNumberEdit>(&dialog, "edValue");
+    auto* fields = Child<QComboBox>(&dialog, "cbField");
+    auto* relations = Child<QComboBox>(&dialog, "Relation");
+    Choose(&dialog, "cbField", fields->itemText(fields->findData("LAST")));
+    Choose(&dialog, "Relation", relations->itemText(relations->findData(static_cast<int>(prGT))));
+    Type(value, typed);
+    Choose(&dialog, "cbField", fields->itemText(fields->findData("VOLTODAY")));
+    EXPECT_EQ(value->text(), typed);
+    EXPECT_TRUE(value->Refused());
+    EXPECT_TRUE(WaitFor([&] { return !Child<QPushButton>(&dialog, "Ok")->isEnabled(); }));
+    value->setFocus();
+    EXPECT_TRUE(WaitForNote(value, std::string(GetParam()) == "Russian" ? "Значение: допустимы только целые числа"
+                                                                        : "Value takes whole numbers only"));
+    Picture(&dialog, QString("alert-refused-value-%1").arg(GetParam()));
+    Press(value, "Tab");
+    EXPECT_EQ(value->text(), typed);
+    // Back on the price, the value is one that it takes again.
+    Choose(&dialog, "cbField", fields->itemText(fields->findData("LAST")));
+    EXPECT_FALSE(value->Refused());
+    Click(&dialog, "Ok");
+  });
+  ChooseFromRowMenu(secs, Action("AlertAppend").text());
+  ASSERT_EQ(AlertTable().Records().Count(), 1);
+  EXPECT_EQ(AlertTable().Records().First()->AsFixed("VALUE"), TFixed(924951, 4));
+}
+
 TEST_F(Alerts, LoseNothingOfTheTimesOfDayTypedAsATraderTypesThem) {
   auto* secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
   ASSERT_NE(secs, nullptr);
@@ -257,37 +293,6 @@ TEST_F(Alerts, LoseNothingOfTheTimesOfDayTypedAsATraderTypesThem) {
   const TVynRecord* alert = AlertTable().Records().First();
   EXPECT_EQ(ToQTime(alert->AsTime("STARTTIME")), QTime(9, 30));
   EXPECT_EQ(ToQTime(alert->AsTime("STOPTIME")), QTime(17, 45));
-}
-
-// A value typed for one parameter stays as typed when another is chosen: where the new one takes no such number, as
-// a volume takes no decimals, it is refused in red with the note of what it takes, rather than rounded when the box is
-// left and kept as it was when OK is clicked at once.
-TEST_F(Alerts, KeepAValueTypedForAnotherParameterAndRefuseWhatTheNewOneDoesntTake) {
-  auto* secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
-  ASSERT_NE(secs, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
-  Modals.Drive([&](TForm& dialog) {
-    auto* value = Child<TKelmaNumberEdit>(&dialog, "edValue");
-    auto* fields = Child<QComboBox>(&dialog, "cbField");
-    Choose(&dialog, "cbField", "Last");
-    Choose(&dialog, "Relation", "greater (>)");
-    Type(value, "92.4951");
-    Choose(&dialog, "cbField", fields->itemText(fields->findData("VOLTODAY")));
-    EXPECT_EQ(value->text(), "92.4951");
-    EXPECT_TRUE(value->Refused());
-    EXPECT_TRUE(WaitFor([&] { return !Child<QPushButton>(&dialog, "Ok")->isEnabled(); }));
-    value->setFocus();
-    EXPECT_TRUE(WaitForNote(value, "Value takes whole numbers only"));
-    Press(value, "Tab");
-    EXPECT_EQ(value->text(), "92.4951");
-    // Back on the price, the value is one that it takes again.
-    Choose(&dialog, "cbField", "Last");
-    EXPECT_FALSE(value->Refused());
-    Click(&dialog, "Ok");
-  });
-  ChooseFromRowMenu(secs, "&Setup Alert...");
-  ASSERT_EQ(AlertTable().Records().Count(), 1);
-  EXPECT_EQ(AlertTable().Records().First()->AsFixed("VALUE"), TFixed(924951, 4));
 }
 
 TEST_F(Alerts, TheTerminalLosesNothingToAStoredAlertWithABadTimeAndNamesItOnce) {
