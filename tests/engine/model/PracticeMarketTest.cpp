@@ -3,6 +3,7 @@
 #include "engine/books/OrderBooks.h"
 #include "engine/tables/QELTables.h"
 #include "foundation/translation/Translator.h"
+#include "settings/profile/TEProfile.h"
 #include "store/criteria/VynParams.h"
 #include "tests/engine/support/PracticeInterface.h"
 #include "tests/foundation/support/ScopedLanguage.h"
@@ -26,6 +27,20 @@ protected:
                              {"SECBOARD", "DVNQ"},
                              {"SECCODE", "USDRUB_TOM"},
                              {"PRICE", price},
+                             {"QUANTITY", lots}});
+  }
+
+  /// Another user's order for dollars at 92.5, which reaches the terminal only as a row of the tables.
+  void EnterAs(PracticeInterface& market, const simulator::PracticeUser& user, const char* side, const char* lots) {
+    market.Exchange.Execute(user.id, "ORDER",
+                            {{"ACCOUNT", user.account},
+                             {"BUYSELL", side},
+                             {"MKTLIMIT", "L"},
+                             {"SPLITFLAG", "S"},
+                             {"PRICEYIELDENTERTYPE", "P"},
+                             {"SECBOARD", "DVNQ"},
+                             {"SECCODE", "USDRUB_TOM"},
+                             {"PRICE", "92.5"},
                              {"QUANTITY", lots}});
   }
 
@@ -92,16 +107,7 @@ TEST_F(PracticeMarket, TheBookShowsOwnOrdersOnce) {
   EXPECT_THAT(own("MYORDERS"), ElementsAre(2));
   EXPECT_THAT(own("VALUE"), ElementsAre(1'480'000));
 
-  market.Exchange.Execute("RIVAL", "ORDER",
-                          {{"ACCOUNT", simulator::kRival.account},
-                           {"BUYSELL", "S"},
-                           {"MKTLIMIT", "L"},
-                           {"SPLITFLAG", "S"},
-                           {"PRICEYIELDENTERTYPE", "P"},
-                           {"SECBOARD", "DVNQ"},
-                           {"SECCODE", "USDRUB_TOM"},
-                           {"PRICE", "92.5"},
-                           {"QUANTITY", "4"}});
+  EnterAs(market, simulator::kRival, "S", "4");
   market.Load("ORDERS");
   market.Load("EXT_ORDERBOOK", &dollars);
   EXPECT_THAT(own("VOLUME"), ElementsAre(12));
@@ -109,6 +115,20 @@ TEST_F(PracticeMarket, TheBookShowsOwnOrdersOnce) {
   market.Execute("WD_ORDERS", {});
   market.Load("ORDERS");
   EXPECT_THAT(own("MYORDERS"), ElementsAre(Null));
+}
+
+TEST_F(PracticeMarket, TheBookCountsTheFirmsOrdersOrTheUsersAloneWhereTheSettingsSaySo) {
+  for (const bool perUser : {false, true}) {
+    Settings().Profile().MyOrderbookPerUser = perUser;
+    PracticeInterface market({.emptyBooks = true});
+    market->UserTypeKnown();
+    Buy(market, 92.5, 10);
+    EnterAs(market, simulator::kManager, "B", "3");
+    market.Load("EXT_ORDERBOOK", &dollars);
+    market.Load("ORDERS");
+    EXPECT_THAT(ValuesOf(market.Table("EXT_ORDERBOOK"), "MYORDERS"), ElementsAre(perUser ? 1 : 2)) << perUser;
+    EXPECT_THAT(ValuesOf(market.Table("EXT_ORDERBOOK"), "VOLUME"), ElementsAre(perUser ? 10 : 13)) << perUser;
+  }
 }
 
 TEST_F(PracticeMarket, ValuesPricesAndQuantitiesAgree) {
