@@ -5,7 +5,6 @@
 #include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
-#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -25,9 +24,6 @@ constexpr std::int64_t DealMethods = 1028;
 constexpr std::int64_t PartnerMethods = 524288;
 /// The exchange's relations change a moment after the transactions.
 constexpr int RelationsDelayMs = 1000;
-/// As the other windows head the firms' identifiers: the firms table itself heads them "Firm", which beside the
-/// names reads as a second name.
-constexpr TText FirmIdColumn{"Partners", "FirmIdColumn", "Firm code"};
 
 bool Listable(const QString& firm) {
   return !firm.isEmpty() && !firm.startsWith(u'*');
@@ -91,7 +87,6 @@ void TdlgPartners::RelationsLoaded() {
   } else {
     fViewsMade = true;
     SetupViews(*Firms, Settings().Profile().ShowCpFirmName ? "FIRMNAME" : "FIRMID", "FIRMNAME;FIRMID");
-    CaptionColumn("FIRMID", FirmIdColumn());
   }
   UpdateActions();
 }

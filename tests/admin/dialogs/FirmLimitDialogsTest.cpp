@@ -5,6 +5,8 @@
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
 namespace test {
@@ -63,6 +65,10 @@ TEST_F(FirmLimitsByMoney, AreForTheFirmChosenInAPacket) {
   EXPECT_FALSE(Child<QWidget>(dialog, "edFirm")->isVisible());
   auto* firm = Child<TVynLookupCombo>(dialog, "frmFirm.lcFirm");
   ASSERT_TRUE(WaitFor([&] { return ListHolds(firm, "HRBR00200000"); }));
+  // The list heads the firms' codes beside their names as codes, not as a second name.
+  QStringList captions;
+  for (const TVynGridColumn* column : firm->PopupGrid()->Columns().Items()) captions << column->ActualCaption();
+  EXPECT_EQ(captions.join(" | ").toStdString(), "Name | Firm code");
   Type(firm, "Harbour");
   EXPECT_TRUE(WaitFor([&] { return firm->KeyValue() == Variant("HRBR00200000"); }));
   EXPECT_EQ(VarToStr(Gathered(dialog).Get("FIRMID")), "HRBR00200000");

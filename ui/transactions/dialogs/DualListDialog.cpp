@@ -17,9 +17,6 @@ namespace {
 constexpr TText SearchPrompt{"DualList", "Search", "Search..."};
 constexpr int MaxSearchLength = 50;
 constexpr int ColumnWidth = 100;
-/// As the other windows head the firms' identifiers: the firms table itself heads them "Firm", which beside the names
-/// reads as a second name.
-constexpr TText FirmIdColumn{"FirmFilter", "FirmIdColumn", "Firm code"};
 
 }  // namespace
 
@@ -110,12 +107,6 @@ void TdlgDualList::RefreshViews() {
   for (TVynGrid* grid : {grAvailable, grSelection}) grid->VynSelection()->Clear();
 }
 
-void TdlgDualList::CaptionColumn(const QString& field, const QString& caption) {
-  for (TVynGrid* grid : {grAvailable, grSelection}) {
-    if (TVynGridColumn* column = grid->Columns().Find(field)) column->SetWindowCaption(caption);
-  }
-}
-
 void TdlgDualList::SearchChanged(QLineEdit* edit, QString& text, TVynView* view) {
   text = edit->text().toUpper();
   if (view) view->Refresh();
@@ -153,7 +144,6 @@ void TdlgFirmFilter::FormCreate() {
   const int names = profile.NamesInsteadOfIds ? 1 : 0;
   const int shortIds = profile.ShortFirmID && fTable->Columns().Find("FIRMCODE") ? 1 : 0;
   SetupViews(*fTable, Orders[names][shortIds], Fields[names][shortIds]);
-  CaptionColumn("FIRMID", FirmIdColumn());
 }
 
 void TdlgFirmFilter::UpdateActions() {

@@ -36,8 +36,6 @@ protected:
   /// Both sides show views of `table` in that order, one column of each field, separated by ";".
   void SetupViews(TVynTable& table, const QString& order, const QString& fields);
   void RefreshViews();
-  /// Heads the column of `field` on both sides with `caption`, in place of its store column's.
-  void CaptionColumn(const QString& field, const QString& caption);
   /// The rows that a move takes: all that the grid shows, or the marked ones.
   static std::vector<TVynRecord*> RowsOf(const TVynGrid& grid, bool all);
 
