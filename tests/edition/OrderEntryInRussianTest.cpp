@@ -264,6 +264,7 @@ TEST_F(OrderEntryInRussian, ChangesAnOrderToThePriceAndLotsTypedWithTheRussianKe
   QStringList confirmed;
   Modals.Drive([&](TForm& form) {
     auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+    Picture(&dialog, "order-change-russian");
     Fill(dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit(), "092,5");
     Fill(dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit(), " 1 000 ");
     Click(&dialog, "Ok");

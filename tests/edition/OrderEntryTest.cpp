@@ -132,6 +132,7 @@ TEST_F(OrderEntry, ChangesAnOrderByWithdrawingItAndEnteringTheChangedOne) {
     // The price, rather than the hidden quantity that the order left empty.
     TKelmaNumberEdit* price = form.findChild<TfrmTransElemPricePML*>()->PriceEdit();
     EXPECT_EQ(form.focusWidget(), price);
+    Picture(&form, "order-change");
     Fill(price, "91.5");
     Click(&form, "Ok");
   });
@@ -174,7 +175,10 @@ TEST_F(OrderEntry, CopiesAnOrderIntoANewOne) {
   const std::string number = PlaceOrder("92", "2");
   ASSERT_TRUE(WaitFor([this] { return Action("CopyOrder").isEnabled(); }));
 
-  Modals.Drive([](TForm& form) { Click(&form, "Ok"); });
+  Modals.Drive([](TForm& form) {
+    Picture(&form, "order-copy");
+    Click(&form, "Ok");
+  });
   Modals.Answer(mrYes);
   Action("CopyOrder").Execute();
 
