@@ -174,8 +174,9 @@ void TfrRfsTaker::UpdateAmounts() {
   const QString typed = cbAmount->currentText();
   cbAmount->clear();
   cbAmount->addItems(amounts);
-  // The security's first amount stands in for none; one typed stays, refused where the security doesn't take it.
-  const bool ownAmount = !typed.trimmed().isEmpty() && !amounts.contains(typed);
+  // The security's first amount stands in for none and for one of the last security's own; one typed stays, refused
+  // where the security doesn't take it.
+  const bool ownAmount = !typed.trimmed().isEmpty() && !items.contains(typed) && !amounts.contains(typed);
   cbAmount->setCurrentIndex(ownAmount ? -1 : std::max(0, static_cast<int>(amounts.indexOf(typed))));
   if (ownAmount) cbAmount->setEditText(typed);
 }

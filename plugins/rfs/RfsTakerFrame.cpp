@@ -501,9 +501,9 @@ void TfrRfsTaker::SecCodeChange() {
     fIsExtMaker = fIsOunce = fIsMetal = false;
     fDecimals = -1;
   }
-  // An amount that came before the security, from a saved desktop, is written the security's way now; one being typed
-  // is rewritten when the box is left.
-  if (row && !cbAmount->lineEdit()->hasFocus()) {
+  // An amount that came before the security, from a saved desktop, or that the trader typed is written the security's
+  // way now, and one being typed when the box is left; one of the last security's own gives way to the new one's.
+  if (row && !cbAmount->lineEdit()->hasFocus() && cbAmount->findText(cbAmount->currentText()) < 0) {
     QString amount = cbAmount->currentText();
     std::int64_t quantity = 0;
     if (StrToQuantity(amount, quantity) && amount != cbAmount->currentText()) cbAmount->setEditText(amount);

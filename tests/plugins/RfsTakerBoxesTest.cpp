@@ -86,15 +86,22 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
   EXPECT_THAT(test::ShownNote(amount).toStdString(), testing::EndsWith(" in lots of 1 g"));
 }
 
-// Another security's own amounts take the place of none typed: an amount that the trader typed stays, refused in red
-// where the new security doesn't take it, rather than give way to the security's first amount, which Start would send.
+// Another security's own amounts take the place of none typed and of one of the last security's amounts that the new
+// one lacks: an amount that the trader typed stays, refused in red where the new security doesn't take it, rather than
+// give way to the security's first amount, which Start would send.
 TEST_F(RfsTakerWindow, KeepsTheAmountTypedWhenAnotherSecurityIsChosen) {
   LogOnBoth();
   TfrRfsTaker* taker = OpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
   auto* amount = Child<QComboBox>(taker, "cbAmount");
+  security->SelectValue("USDRUB_TOM");
+  amount->setCurrentIndex(2);
+  const QString chosen = test::TextOf(taker, "cbAmount");
   security->SelectValue("GLDRUB_TOM");
+  EXPECT_EQ(test::TextOf(taker, "cbAmount"), "10 000 g") << chosen.toStdString();
+  EXPECT_TRUE(Child<QPushButton>(taker, "StartStop")->isEnabled());
+
   test::Fill(taker, "cbAmount", "12345g");
   test::Press(taker, "Tab");
   const QString grams = test::TextOf(taker, "cbAmount");
