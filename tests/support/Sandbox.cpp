@@ -1,6 +1,7 @@
 #include "tests/support/Sandbox.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <system_error>
 
@@ -24,6 +25,21 @@ Sandbox::Sandbox() : home_(NewFolderIn(std::filesystem::temp_directory_path())) 
 Sandbox::~Sandbox() {
   std::error_code ignored;
   std::filesystem::remove_all(home_, ignored);
+}
+
+ScopedTimeZone::ScopedTimeZone(const char* zone) {
+  if (const char* outer = std::getenv("TZ")) outer_ = outer;
+  setenv("TZ", zone, 1);
+  tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone() {
+  if (outer_) {
+    setenv("TZ", outer_->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 std::filesystem::path NewFolder() {

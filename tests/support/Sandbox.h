@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace test {
 
@@ -14,6 +16,19 @@ public:
 
 private:
   std::filesystem::path home_;
+};
+
+/// Puts the computer's clock in another time zone, such as "Europe/Moscow", until it is destroyed: a test of what the
+/// user types as a time or a date shows there that it keeps to the user's zone, which a zone of UTC would hide.
+class ScopedTimeZone {
+public:
+  explicit ScopedTimeZone(const char* zone);
+  ~ScopedTimeZone();
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+  std::optional<std::string> outer_;
 };
 
 /// A new empty folder inside the temporary HOME.

@@ -236,10 +236,18 @@ int TSectionEdit<TBase>::SectionWidth(int index) const {
 template <class TBase>
 QDateTime TSectionEdit<TBase>::StartingValue() const {
   if constexpr (std::is_base_of_v<QTimeEdit, TBase>) {
-    return {this->date(), this->minimumTime()};
+    return At(this->date(), this->minimumTime());
   } else {
-    return {QDate(this->date().year(), 1, 1), this->time()};
+    return At(QDate(this->date().year(), 1, 1), this->time());
   }
+}
+
+template <class TBase>
+QDateTime TSectionEdit<TBase>::At(QDate date, QTime time) const {
+  QDateTime value = this->dateTime();
+  value.setDate(date);
+  value.setTime(time);
+  return value;
 }
 
 template <class TBase>
@@ -292,7 +300,7 @@ QDateTime TSectionEdit<TBase>::Compose(const QDateTime& base, const std::vector<
     }
   }
   if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second, msec)) return {};
-  const QDateTime value(QDate(year, month, day), QTime(hour, minute, second, msec));
+  const QDateTime value = At(QDate(year, month, day), QTime(hour, minute, second, msec));
   if (value < this->minimumDateTime() || value > this->maximumDateTime()) return {};
   return value;
 }

@@ -70,6 +70,9 @@ private:
   /// What digits typed over the whole text start from: midnight for a time, so that what is not typed is zero; the
   /// first of January of the year shown for a date, on which any day and month may be typed.
   QDateTime StartingValue() const;
+  /// That date and time in the box's own time zone: Qt keeps a box of a time or of a date alone in UTC, where a value
+  /// made in the computer's zone would come out hours or a day away from what was typed.
+  QDateTime At(QDate date, QTime time) const;
   /// The value of the whole text pasted, written with any separators or as digits alone; invalid for any other.
   QDateTime ReadWhole(const QString& text) const;
   /// `base` with the digits of each section put in; invalid when that is no value that the box takes.

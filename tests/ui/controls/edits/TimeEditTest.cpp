@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Sandbox.h"
 #include "tests/ui/controls/edits/EditMenu.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/DateEdit.h"
@@ -24,6 +25,8 @@ protected:
     Edit.setFocus();
   }
 
+  /// Three hours from UTC, where Qt keeps the box's value: what is typed must come out the same there.
+  test::ScopedTimeZone Zone{"Europe/Moscow"};
   QWidget Window;
   TTimeEdit Edit{&Window};
 };
