@@ -31,7 +31,8 @@ TEST(Logon, PassesThroughItsStatesAndLearnsWhoTheUserIs) {
   EXPECT_EQ(session->MarketType(), (TVynMarketTypes{mktCurrency, mktClearing}));
   EXPECT_EQ(session->Principal().SessionID(), session.Simulator.SessionId());
   EXPECT_EQ(session->Principal().ChannelStatus(), kchNotSecure);
-  EXPECT_NEAR(session->SystemDateTime(), Now(), 60.0 / SecsPerDay);
+  // The exchange's clock, which the session's market opens at, not the computer's.
+  EXPECT_NEAR(session->SystemDateTime(), EncodeDate(2027, 1, 4) + EncodeTime(12, 0, 0), 60.0 / SecsPerDay);
   EXPECT_EQ(session->FormatPrice(92.5, "DVNQ", "USDRUB_TOM"), "92.5000");
 
   session.LogOff();
@@ -123,6 +124,8 @@ TEST(Logon, BringsTheCertificateOfASecureChannel) {
 TEST(Logon, AFailureToSetTheClockSwitchesTheOptionOff) {
   ScriptedPrompts prompts;
   prompts.TicksCheckBox = true;
+  // The terminal sets only a computer clock that is near the exchange's.
+  const TManualClock clock(EncodeDate(2027, 1, 4) + EncodeTime(12, 0, 0));
   TestSession session({.logOn = false});
   Settings().Globals().SyncTETime = true;
   InstallClockSetter([](TDateTime) { return std::make_error_code(std::errc::operation_not_permitted); });

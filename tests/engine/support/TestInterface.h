@@ -18,7 +18,8 @@ public:
       : Store(storeName), Iface(*this, valueSets, Securities, {storeName, "RE"}) {}
 
   TKelmaMessage* FindQelTable(const QString& name) override { return Iface.Tables.Find(name); }
-  TDateTime TradeSessionDate() const override { return Today(); }
+  /// A working Monday, whatever the date the test runs on.
+  TDateTime TradeSessionDate() const override { return EncodeDate(2027, 1, 4); }
   std::shared_ptr<ISecSettleCodes> CreateSecSettleCodes(TVynStore&) override { return nullptr; }
 
   TKelmaIface* operator->() { return &Iface; }

@@ -18,6 +18,11 @@ void NeedSuccess(const TKelmaJob& job) {
   Need(job.Success, job.ErrorDetails());
 }
 
+simulator::ExchangeOptions AtSetMoment(simulator::ExchangeOptions options) {
+  if (!options.start) options.start = simulator::Clock::At(20270104, 120000);
+  return options;
+}
+
 }  // namespace
 
 bool RunUntil(const std::function<bool()>& condition) {
@@ -44,7 +49,7 @@ QStringList SimulatorConnectParams(simulator::Simulator& market, const simulator
 
 TestSession::TestSession(TSessionOptions options)
     : User(options.user),
-      Simulator(options.exchange, options.gateways),
+      Simulator(AtSetMoment(std::move(options.exchange)), options.gateways),
       Params(SimulatorConnectParams(Simulator, User)),
       fManager(std::make_unique<TUlmarManager>(
           std::make_unique<TQelClient>("TE", TSessionName::Translated("TradingEngineName"), wgFemale, nullptr), Store,

@@ -28,7 +28,9 @@ struct TSessionOptions {
 };
 
 /// `TestSession session;` is a trader who is logged on to a still market of his own through the real client library,
-/// with fresh settings, every board chosen, and SECURITIES loaded. Tables are refreshed five times a second.
+/// with fresh settings, every board chosen, and SECURITIES loaded. Tables are refreshed five times a second. The
+/// market opens at noon of a working Monday whatever the hour or date the test runs at, unless `exchange.start` says
+/// otherwise.
 /// The helpers throw when they fail, or wait in vain.
 class TestSession : public QObject {
 public:
