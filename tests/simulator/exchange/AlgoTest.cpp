@@ -51,7 +51,8 @@ struct Algo : testing::Test {
     return active;
   }
 
-  std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
+  /// Eight in the morning in the computer's time zone, which the times of the replies are told in.
+  std::chrono::system_clock::time_point now = Clock::At(20270114, 80000);
   Exchange exchange{{.emptyBooks = true, .clock = [this] { return now; }}};
 };
 
@@ -175,7 +176,7 @@ TEST_F(Algo, PlacesNoChildOrderWhileItsOwnTradingTimesCloseTheInstrument) {
 }
 
 TEST(AlgoAtNight, APracticeOrderTradesAtAnyHourAsTheAlgoSystemsTradingTimesSay) {
-  auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000) - std::chrono::hours(5));
+  auto now = Clock::At(20270114, 30000);
   Exchange exchange{{.emptyBooks = true, .clock = [&now] { return now; }}};
   exchange.Execute(kTrader.id, "ALGO_ALGOORDER_TWAP",
                    {{"SECBOARD", "DVNQ"},

@@ -528,7 +528,7 @@ TEST_F(Trading, WorksOutARepoOrdersInterestOnlyWhereItStaysWithinTheLargestNumbe
 
 TEST(SettleCodes, CarryTheTimeOfDayAtWhichTheExchangeWorkedThemOut) {
   // A client asks again for codes older than five minutes.
-  auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
+  auto now = Clock::At(20270114, 80000);
   Exchange exchange{{.emptyBooks = true, .clock = [&now] { return now; }}};
   EXPECT_THAT(Show(exchange, "SEC_SETTLECODE", {"UPDATETIME"}, kDollar), ElementsAre("80000"));
   now += std::chrono::minutes(10);
