@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
@@ -10,6 +9,7 @@
 #include "foundation/utils/MoneyFormat.h"
 #include "foundation/utils/Utils.h"
 #include "market/rules/Boards.h"
+#include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "risk/calculator/Money.h"
 #include "risk/positions/PositionsModule.h"
@@ -283,7 +283,8 @@ void TdlgPlannedOpsEx::ScheduleCalculation(bool immediate) {
   }
   Timer->stop();
   if (immediate) return Timer->start();
-  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  // Ticks, as a clock set back or forward must neither hold the calculation back nor hurry it.
+  const std::int64_t now = TickCount();
   if (fLastCallTime != 0 && now - fLastCallTime > LongestDelayMs) {
     fNeedToCalculate = true;
     return;
