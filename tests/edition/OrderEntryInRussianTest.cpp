@@ -280,6 +280,10 @@ TEST_F(OrderEntryInRussian, ChangesAnOrderToThePriceAndLotsTypedWithTheRussianKe
   EXPECT_EQ(params.at("QUANTITY"), "1000");
 }
 
+TEST_F(OrderEntryInRussian, KeepsEveryControlOfTheChangeOfAnOrderWithItsRestoreInSightOnALaptop) {
+  EXPECT_THAT(ChangeOfAnOrderOutOfSight(ZoomedLaptopScreen(), "order-change-laptop-russian"), IsEmpty());
+}
+
 /// A sponsored client, in either language.
 struct SponsoredOrderEntry : OrderEntry, WithParamInterface<const char*> {
   void SetUp() override {

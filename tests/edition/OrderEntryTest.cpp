@@ -147,6 +147,10 @@ TEST_F(OrderEntry, ChangesAnOrderByWithdrawingItAndEnteringTheChangedOne) {
   EXPECT_EQ(ActiveOrders()[0].at("QUANTITY"), "2");
 }
 
+TEST_F(OrderEntry, KeepsEveryControlOfTheChangeOfAnOrderWithItsRestoreInSightOnALaptop) {
+  EXPECT_THAT(ChangeOfAnOrderOutOfSight(ZoomedLaptopScreen(), "order-change-laptop"), IsEmpty());
+}
+
 // As another program or the Russian terminal shows them: amid blanks, with a line's end, grouped by blanks.
 TEST_F(OrderEntry, ChangesAnOrderToThePriceAndLotsPastedAndSendsThemAsItsConfirmationShowsThem) {
   ASSERT_FALSE(PlaceOrder("92", "2").empty());

@@ -103,6 +103,28 @@ struct OrderEntry : EditionTest {
     return shown ? number : std::string();
   }
 
+  /// What of the dialog that changes an order, opened with the main window on the screen, lies out of sight: the
+  /// dialog off the screen, or its buttons Restore, Enter Order and Close cut off. The dialog is pictured and closed.
+  QStringList ChangeOfAnOrderOutOfSight(QScreen& screen, const QString& picture) {
+    QStringList faults;
+    if (PlaceOrder("92", "2").empty()) return {"no order to change"};
+    Main->SetBounds(screen.availableGeometry());
+    if (!WaitFor([this] { return Action("EditOrder").isEnabled(); })) return {"no change of the order"};
+    bool shown = false;
+    Modals.Drive([&](TForm& form) {
+      shown = true;
+      if (!screen.availableGeometry().contains(form.frameGeometry())) faults << "off the screen";
+      for (const char* button : {"Again", "Ok", "Cancel"}) {
+        if (const QWidget* control = form.findChild<QWidget*>(button); !control || !InSight(control)) faults << button;
+      }
+      Picture(&form, picture);
+      Click(&form, "Cancel");
+    });
+    Action("EditOrder").Execute();
+    if (!WaitFor([&] { return shown; })) faults << "never shown";
+    return faults;
+  }
+
   /// Sends a sell order of 3 lots at 93 as a no-dialog command does.
   void SellWithoutADialog() {
     Main->ExecuteNoUI("ORDER",
