@@ -634,6 +634,10 @@ TKelmaNumberEdit* TfrRfsMaker::RefusedPrice() const {
   return nullptr;
 }
 
+bool TfrRfsMaker::PointAtRefusedPrice() {
+  return PointAtRefusal(RefusedPrice());
+}
+
 void TfrRfsMaker::ShiftPrice(TKelmaNumberEdit* edit, TFixed delta) {
   // A price that its box refuses, such as one of more decimals than the instrument's, stays as the maker typed it, in
   // red with its note, until he mends it: no default or rounding stands in for it, and an arrow goes to it.
@@ -712,8 +716,17 @@ bool TfrRfsMaker::eventFilter(QObject* watched, QEvent* event) {
       QMetaObject::invokeMethod(this, [this, edit] { BoxEnter(edit); }, Qt::QueuedConnection);
       break;
     case QEvent::FocusOut: Guarded([&] { BoxExit(edit); }); break;
+    case QEvent::Wheel:
+      if (PointAtRefusedPrice()) return true;
+      break;
     case QEvent::KeyPress: {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
+      const auto* key = static_cast<QKeyEvent*>(event);
+      // The keys step a price as the arrows do: not while one is refused, which would step without the others.
+      if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && !key->modifiers().testFlag(Qt::AltModifier)) {
+        if (PointAtRefusedPrice()) return true;
+        break;
+      }
+      const QString text = key->text();
       if (text != " " && text != "*" && text != "/") break;
       // These keys change sides: from the buy price to the sell price and back.
       TKelmaNumberEdit* other = edit == neBuy ? neSell : edit == neSell ? neBuy : nullptr;

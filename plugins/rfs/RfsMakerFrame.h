@@ -92,6 +92,8 @@ private:
 
   /// The first of the enabled price boxes that refuses what the maker typed in it; null when there is none.
   TKelmaNumberEdit* RefusedPrice() const;
+  /// Puts the focus on the price box that refuses what it holds and tells again what it takes; false when none does.
+  bool PointAtRefusedPrice();
   void ShiftPrice(TKelmaNumberEdit* edit, TFixed delta);
   TFixed GetDefaultBuyPrice() const;
   TFixed GetDefaultSpread() const;

@@ -501,11 +501,22 @@ TEST_F(RfsMaker, APriceOfMoreDecimalsThanTheInstrumentsStaysAsTypedAndNothingGoe
   };
   Press(buy, "Tab");
   unchanged("Tab");
-  // The arrows and Send go back to the price refused, and tell what it takes.
+  // The arrows, those of the keys and the wheel in any price too, and Send go back to the price refused, and tell what
+  // it takes: no price steps without the others following it.
   for (const char* button : {"BuyUp", "SellDown", "MoveRight"}) {
     Click(maker, button);
     unchanged(button);
     EXPECT_TRUE(buy->hasFocus()) << button;
+  }
+  for (TKelmaNumberEdit* box : {buy, spread, sell}) {
+    for (const char* key : {"Up", "Down"}) {
+      Click(box);
+      Press(box, key);
+      unchanged(key);
+      EXPECT_TRUE(buy->hasFocus()) << key << " in " << box->objectName().toStdString();
+    }
+    Wheel(box, 1);
+    unchanged("the wheel");
   }
   EXPECT_THAT(ShownNote(buy).toStdString(), HasSubstr("4 decimals"));
   Press(buy, "Return");
