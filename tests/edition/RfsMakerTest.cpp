@@ -3,6 +3,17 @@
 namespace salvent {
 namespace {
 
+/// The maker's boxes of the buy price, the spread and the sell price.
+struct PriceBoxes {
+  TKelmaNumberEdit* buy;
+  TKelmaNumberEdit* spread;
+  TKelmaNumberEdit* sell;
+};
+PriceBoxes PricesOf(const TfrRfsMaker* maker) {
+  return {Child<TKelmaNumberEdit>(maker, "neBuy"), Child<TKelmaNumberEdit>(maker, "neSpread"),
+          Child<TKelmaNumberEdit>(maker, "neSell")};
+}
+
 TEST_F(RfsMaker, QuotesTheRobotsAuctionUpdatesAndWithdrawsItAndIsTaken) {
   LogOnAsProvider();
   TfrBaseBrowse* incoming = AwaitIncomingAuction();
@@ -482,9 +493,7 @@ TEST_F(RfsMaker, EnterInAPriceSendsTheQuoteAtThePriceTyped) {
 TEST_F(RfsMaker, APriceOfMoreDecimalsThanTheInstrumentsStaysAsTypedAndNothingGoes) {
   LogOnAsProvider();
   const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
-  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
-  auto* spread = Child<TKelmaNumberEdit>(maker, "neSpread");
-  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  const auto [buy, spread, sell] = PricesOf(maker);
   const QString typed = QString("92.49507").replace(u'.', FormatSettings().DecimalSeparator);
   Click(buy);
   Press(buy, "Ctrl+A");
@@ -535,9 +544,7 @@ TEST_F(RfsMaker, APriceOfMoreDecimalsThanTheInstrumentsStaysAsTypedAndNothingGoe
 TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEscape) {
   LogOnAsProvider();
   const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
-  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
-  auto* spread = Child<TKelmaNumberEdit>(maker, "neSpread");
-  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  const auto [buy, spread, sell] = PricesOf(maker);
   const auto enter = [](TKelmaNumberEdit* box, const QString& text) {
     Click(box);
     Press(box, "Ctrl+A");
