@@ -1,7 +1,11 @@
 #include "plugins/rfs/RfsBaseActionFrame.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
@@ -146,6 +150,23 @@ Variant TfrRfsBaseAction::GetDefaultAccount() const {
     if (rfsAccounts->Records().Find({account, firm})) return account;
   }
   return Null;
+}
+
+QScrollArea* TfrRfsBaseAction::ScrollingArea() const {
+  QScrollArea* area = nullptr;
+  for (QWidget* parent = parentWidget(); parent && !area; parent = parent->parentWidget()) {
+    area = qobject_cast<QScrollArea*>(parent);
+  }
+  return area && area->widget() == this ? area : nullptr;
+}
+
+void TfrRfsBaseAction::BringIntoSight(const QWidget& control) const {
+  QScrollArea* area = ScrollingArea();
+  if (!area) return;
+  const QRect place(control.mapTo(this, QPoint()), control.size());
+  const int first = place.bottom() + 1 - area->viewport()->height();
+  QScrollBar* bar = area->verticalScrollBar();
+  bar->setValue(std::clamp(bar->value(), first, std::max(first, place.top())));
 }
 
 }  // namespace salvent

@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QScrollArea;
 
 namespace salvent {
 
@@ -101,6 +102,11 @@ protected:
   const TVynParams& SavedParams() const { return fSavedParams; }
   /// The frame's size as it was declared.
   QSize OriginalSize() const { return fOriginalSize; }
+  /// The area through which the window scrolls the frame's controls; null where it shows them whole.
+  QScrollArea* ScrollingArea() const;
+  /// Scrolls the control into the window's sight, where the window scrolls the frame's controls: the whole of it where
+  /// the window has room for it, else its foot.
+  void BringIntoSight(const QWidget& control) const;
 
 private:
   TVynParams* fContextParams = nullptr;

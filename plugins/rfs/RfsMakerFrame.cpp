@@ -15,6 +15,7 @@
 #include "engine/jobs/MessageJobs.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/session/TransactionResult.h"
+#include "foundation/messages/PostMessage.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Utils.h"
 #include "platform/Format.h"
@@ -342,6 +343,19 @@ void TfrRfsMaker::SetAuctionID(std::int64_t id) {
   fQuotePending = false;
   RfsSession->SetAuctionID(id);
   DoUpdateControls();
+  // A window that scrolls its controls, as on a laptop's screen at 200%, shows Send and the time left of the auction
+  // that it opens on.
+  if (id != 0) PostMessage(this, [this] { BringButtonsIntoSight(); });
+}
+
+void TfrRfsMaker::BringButtonsIntoSight() {
+  if (fAuctionID != 0 || RfsStatus->isVisibleTo(this)) BringIntoSight(*StatusPanel);
+}
+
+void TfrRfsMaker::resizeEvent(QResizeEvent* event) {
+  TfrRfsBaseAction::resizeEvent(event);
+  // The controls are laid out anew, as when the time left first shows: the buttons stay in sight.
+  BringButtonsIntoSight();
 }
 
 void TfrRfsMaker::FocusFirstPrice() {
@@ -462,6 +476,7 @@ void TfrRfsMaker::ShowEnded(QChar status, const TVynRecord& row) {
   Send->hide();
   RfsStatus->show();
   RfsStatus->raise();
+  BringButtonsIntoSight();
   // A take that awaits the external maker still ends in a deal or a refusal, which the window then tells.
   if (module->Connected() && (status == u'b' || status == u's')) {
     fAwaitingMaker = true;

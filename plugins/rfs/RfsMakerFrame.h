@@ -117,7 +117,11 @@ private:
   bool LeaveQuotedBox(TKelmaNumberEdit* edit);
   void BoxEnter(TKelmaNumberEdit* edit);
   void SpreadChange();
+  /// Scrolls Send, Interrupt and the time left, or the bar of the auction's end in their place, into the window's sight
+  /// where the window scrolls its controls; nothing in a window that quotes no auction.
+  void BringButtonsIntoSight();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
   QWidget* InfoPanel = Add<QWidget>("InfoPanel");
   QLabel* Alias = Add<QLabel>("Alias", "Tag:");

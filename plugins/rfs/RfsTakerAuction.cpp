@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include "engine/jobs/MessageJobs.h"
 #include "engine/session/TransactionResult.h"
@@ -162,24 +161,9 @@ void TfrRfsTaker::GetReadyToStart() {
   TakeSell->setVisible(true);
 }
 
-QScrollArea* TfrRfsTaker::ScrollingArea() const {
-  QScrollArea* area = nullptr;
-  for (QWidget* parent = parentWidget(); parent && !area; parent = parent->parentWidget()) {
-    area = qobject_cast<QScrollArea*>(parent);
-  }
-  return area && area->widget() == this ? area : nullptr;
-}
-
 void TfrRfsTaker::BringButtonsIntoSight() {
-  QScrollArea* area = ScrollingArea();
-  if (!area) return;
-  const QWidget* button = fAuctionID == 0 ? StartStop : TakeArea;
-  const QRect place(button->mapTo(this, QPoint()), button->size());
   // The whole button where the window has room for it, else its foot, where the take buttons show their prices.
-  const int view = area->viewport()->height();
-  const int first = place.bottom() + 1 - view;
-  QScrollBar* bar = area->verticalScrollBar();
-  bar->setValue(std::clamp(bar->value(), first, std::max(first, place.top())));
+  BringIntoSight(fAuctionID == 0 ? *StartStop : *TakeArea);
 }
 
 void TfrRfsTaker::BringOutcomeIntoSight() {

@@ -23,8 +23,6 @@
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/lookup/LookupCombo.h"
 
-class QScrollArea;
-
 namespace salvent {
 
 class TmdlRFS;
@@ -142,8 +140,6 @@ private:
   void BringButtonsIntoSight();
   /// Scrolls what the auction came to into sight, as its status tells it, where the window scrolls its controls.
   void BringOutcomeIntoSight();
-  /// The area through which the window scrolls its controls; null where it shows them whole.
-  QScrollArea* ScrollingArea() const;
   /// The price step of the auction's security; none when it has none.
   std::optional<TFixed> PriceStep() const;
   static bool IsMultiple(TFixed price, TFixed step);

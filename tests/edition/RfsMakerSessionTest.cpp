@@ -1,4 +1,5 @@
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "tests/edition/support/RfsMaker.h"
@@ -37,14 +38,15 @@ TEST_F(RfsMaker, TheMakersDesktopWindowQuotesAndWithdrawsWhenItCloses) {
 }
 
 // On a sheet lower than the maker's controls, as a laptop's screen at 200% gives, the maker's window keeps within the
-// sheet and scrolls them down to Send, which lay below the sheet's edge.
+// sheet and scrolls them: it opens showing the price to type with Send and the time left, which lay below the sheet's
+// edge, and then how the auction ended, in their place.
 TEST_F(RfsMaker, TheMakersDesktopWindowKeepsWithinTheSheetOfALaptopsScreenAt200Percent) {
   LogOnAsProvider();
   Main->showNormal();
   Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
   Main->showMaximized();
   ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
-  StartAuction();
+  const std::string id = StartAuction();
   ASSERT_TRUE(OpenTable("RfsIncomingAuctions"));
   Main->UpdateActions();
   Rfs->RfsMakerFrame->trigger();
@@ -60,12 +62,20 @@ TEST_F(RfsMaker, TheMakersDesktopWindowKeepsWithinTheSheetOfALaptopsScreenAt200P
   EXPECT_TRUE(sheet.contains(frame->geometry()));
   auto* area = qobject_cast<QScrollArea*>(maker->parentWidget()->parentWidget());
   ASSERT_TRUE(area);
-  area->ensureWidgetVisible(maker->SendButton());
-  Settle();
-  const QRect send(maker->SendButton()->mapTo(frame, QPoint()), maker->SendButton()->size());
-  EXPECT_TRUE(frame->rect().contains(send));
+  const auto inSight = [&](const char* name) {
+    const auto* control = Child<QWidget>(maker, name);
+    return area->viewport()->rect().contains(QRect(control->mapTo(area->viewport(), QPoint()), control->size()));
+  };
+  for (const char* name : {"neBuy", "Send", "Stop", "RfsSession"}) EXPECT_TRUE(inSight(name)) << name;
   EXPECT_THAT(ClippedTexts(*frame), IsEmpty());
   Picture(Main.Get(), "rfs-maker-window-zoomed-laptop");
+
+  area->verticalScrollBar()->setValue(0);
+  Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
+  ASSERT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));
+  Settle();
+  EXPECT_TRUE(inSight("RfsStatus"));
+  Picture(Main.Get(), "rfs-maker-window-zoomed-laptop-ended");
 }
 
 TEST_F(RfsMaker, TheDefaultSheetComesWithTheSessionAndItsWindowsFollowTheStore) {
