@@ -614,6 +614,8 @@ protected:
   void SetUp() override {
     EditionTest::SetUp();
     Settings().Globals().Language = Language();
+    // The practice firm's role file, which lets its managers report, as the practice run puts it.
+    ASSERT_TRUE(PutThePracticeFirmsRoleFile());
     EnableSession("RFS", Simulator.Rfs());
     EnableSession("ALGO", Simulator.Algo());
   }
