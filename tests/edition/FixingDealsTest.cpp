@@ -75,5 +75,47 @@ TEST_F(NegdealEntry, OffersADealAtTheFixingWithoutAPriceOrWithAMarginAndTradesIt
   }
 }
 
+// The row of a deal offered with a margin over the fixing shows the margin, which the accepting deal names again.
+TEST_F(NegdealEntry, AcceptADealAtTheFixingWithAMarginThatIsOfferedToTheFirm) {
+  const std::string reply = Simulator.Execute(simulator::kRival.id, "NEGDEAL",
+                                              {{"SECBOARD", "CNGD"},
+                                               {"SECCODE", "USDRUB_WAPV"},
+                                               {"BUYSELL", "S"},
+                                               {"PRICE", "-0.02"},
+                                               {"QUANTITY", "10"},
+                                               {"CPFIRMID", simulator::kTrader.firm},
+                                               {"ACCOUNT", simulator::kRival.account}});
+  const auto start = reply.find('#') + 1;
+  const std::string offer = reply.substr(start, reply.find(' ', start) - start);
+  TfrBaseBrowse* deals = ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(offer)}});
+  ASSERT_NE(deals, nullptr);
+
+  Modals.Drive([&](TForm& dialog) {
+    ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrClose);
+  Modals.Drive([&](TForm& editor) {
+    Modals.Drive([&](TForm& run) {
+      Modals.Answer(mrYes);
+      Click(&run, "StartStop");
+      ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "Status") == "Packet entered."; }));
+      Click(&run, "Close");
+    });
+    Click(&editor, "ExecuteAll");
+    Press(&editor, "Escape");
+  });
+  ChooseFromRowMenu(deals, Action("AcceptPacket").text());
+
+  const auto sent = Simulator.Transactions("NEGDEAL");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+  EXPECT_EQ(sent[0].params.at("ACCEPTEDORDERNO"), offer);
+  EXPECT_EQ(sent[0].params.at("PRICE"), "-0.02");
+  const auto trades = Simulator.Select("TRADES", {{"FIRMID", simulator::kTrader.firm}, {"SECCODE", "USDRUB_WAPV"}});
+  ASSERT_THAT(trades, SizeIs(1));
+  EXPECT_EQ(trades[0].at("PRICE"), "92.48");
+}
+
 }  // namespace
 }  // namespace salvent

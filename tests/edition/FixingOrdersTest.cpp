@@ -1,3 +1,5 @@
+#include <QComboBox>
+
 #include "tests/edition/support/OrderEntry.h"
 
 namespace salvent {
@@ -14,7 +16,7 @@ struct FixingKind {
   bool valueEnabled;
   bool fixingShown;
   const char* sentPrice;
-  /// The exchange books a fixing order at the central rate of the dollar, with the margin that it names.
+  /// The exchange books a fixing order at the price that it names, and deals it at the fixing.
   const char* bookedPrice;
 };
 
@@ -30,8 +32,8 @@ struct FixingOrders : OrderEntry {
 TEST_F(FixingOrders, TakeThePriceThatTheirKindAsksForAndAreBookedAtTheFixing) {
   const FixingKind kinds[] = {
       {"USDRUB_TOM", "92", true, rvNotNullOrZero, false, true, false, "92", "92"},
-      {"USDRUB_FIX", nullptr, false, rvAny, false, false, true, "0", "92.5"},
-      {"USDRUB_WAPV", "-0.05", true, rvNotNull, true, false, true, "-0.05", "92.45"},
+      {"USDRUB_FIX", nullptr, false, rvAny, false, false, true, "0", "0"},
+      {"USDRUB_WAPV", "-0.05", true, rvNotNull, true, false, true, "-0.05", "-0.05"},
   };
   std::vector<std::string> numbers;
   for (const FixingKind& kind : kinds) {
@@ -83,6 +85,55 @@ TEST_F(FixingOrders, TakeThePriceThatTheirKindAsksForAndAreBookedAtTheFixing) {
   for (const std::string& number : numbers) {
     EXPECT_TRUE(WaitFor([&] { return Focus({{"ORDERNO", QString::fromStdString(number)}}); })) << number;
   }
+}
+
+// The row of an order with a margin over the fixing shows the margin, which a copy sends again and a condition on the
+// price, below nought, picks.
+TEST_F(FixingOrders, AreCopiedAndWithdrawnByAConditionOnTheirMargin) {
+  for (const char* margin : {"0.05", "-0.05"}) {
+    Simulator.Execute(simulator::kTrader.id, "ORDER",
+                      {{"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_WAPV"},
+                       {"BUYSELL", "B"},
+                       {"PRICE", margin},
+                       {"QUANTITY", "2"},
+                       {"ACCOUNT", simulator::kTrader.account}});
+  }
+  ShowActive(Main.Get());
+  auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orders"));
+  ASSERT_NE(orders, nullptr);
+  const QString below = QString::fromStdString(Simulator.Select("ORDERS", {{"PRICE", "-0.05"}}).at(0).at("ORDERNO"));
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ORDERNO", below}}) && Action("CopyOrder").isEnabled(); }));
+  QString copied;
+  Modals.Drive([&](TForm& form) {
+    copied = form.findChild<TfrmTransElemPricePML*>()->PriceEdit()->text();
+    Click(&form, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Action("CopyOrder").Execute();
+  ASSERT_TRUE(WaitFor([&] { return ActiveOrders().size() == 3; }));
+  const auto copy = Simulator.Transactions("ORDER").back();
+  EXPECT_TRUE(copy.accepted) << copy.reply;
+  EXPECT_EQ(copy.params.at("PRICE"), "-0.05");
+  EXPECT_EQ(copied.toStdString(), "-0.0500");
+
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    auto* relation = Child<QComboBox>(&dialog, "frmCondPrice.cbRelation");
+    EXPECT_TRUE(WaitFor([&] { return relation->isEnabled(); }));
+    relation->setCurrentIndex(relation->findText("<"));
+    Fill(&dialog, "frmCondPrice.nePrice", "0");
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(orders, "Withdraw Orders by Co&ndition...");
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDERS").empty(); }));
+  const auto withdrawal = Simulator.Transactions("WD_ORDERS")[0];
+  EXPECT_TRUE(withdrawal.accepted) << withdrawal.reply;
+  EXPECT_EQ(withdrawal.params.at("CONDITION"), "<");
+  EXPECT_THAT(withdrawal.reply, HasSubstr("Orders withdrawn: 2"));
+  ASSERT_THAT(ActiveOrders(), SizeIs(1));
+  EXPECT_EQ(ActiveOrders()[0].at("PRICE"), "0.05");
 }
 
 TEST_F(FixingOrders, ADealAtTheFixingWithATraderOfAnotherFirmIsMadeAtTheFixingPrice) {

@@ -52,15 +52,16 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   CheckSwap(security, swap);
   const Side side = CheckSide(call);
   const Decimal price = CheckPrice(market, security, call).value();
+  const Decimal dealt = DealtPrice(market, security, price);
   const int64_t lots = call["QUANTITY"].Int();
-  CheckQuantity(security, price, lots);
+  CheckQuantity(security, dealt, lots);
   const Value liability = CheckLiabilityType(market, trader, call);
   const Row& account = CheckAccount(market, trader, call);
   CheckSponsoredAccountBoard(market, trader, account, security["SECBOARD"]);
   CheckCounterparty(market, security, call["CPFIRMID"], account["FIRMID"]);
   const RiskChecks checks = RiskChecksOf(call);
-  if (checks != RiskChecks::None) CheckPrefunded(market, security, side, price, lots, account);
-  if (checks == RiskChecks::All) CheckSingleLimitCovers(market, security, side, price, lots, account);
+  if (checks != RiskChecks::None) CheckPrefunded(market, security, side, dealt, lots, account);
+  if (checks == RiskChecks::All) CheckSingleLimitCovers(market, security, side, dealt, lots, account);
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},
                     {"BANKACCID", account["BANKACCID"]},
@@ -189,7 +190,8 @@ Market::Handler EnterComplexDeal(bool swap) {
     const Side side = CheckSide(call);
     const Decimal price = CheckPrice(market, security, call).value();
     const int64_t lots = call["QUANTITY"].Int();
-    CheckQuantity(security, price, lots);
+    const Decimal dealt = DealtPrice(market, security, price);
+    CheckQuantity(security, dealt, lots);
     const Row& account = CheckAccount(market, trader, call);
     const Value target = call["CPFIRMID"].IsNull() ? account["FIRMID"] : call["CPFIRMID"];
     if (!market["FIRMS"].Find({target})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(target));
@@ -205,8 +207,8 @@ Market::Handler EnterComplexDeal(bool swap) {
     // Both sides are the firm's to answer for, so each is held to its account's money.
     const RiskChecks checks = RiskChecksOf(call);
     for (const auto& [row, way] : {std::pair{&account, side}, std::pair{&other, Opposite(side)}}) {
-      if (checks != RiskChecks::None) CheckPrefunded(market, security, way, price, lots, *row);
-      if (checks == RiskChecks::All) CheckSingleLimitCovers(market, security, way, price, lots, *row);
+      if (checks != RiskChecks::None) CheckPrefunded(market, security, way, dealt, lots, *row);
+      if (checks == RiskChecks::All) CheckSingleLimitCovers(market, security, way, dealt, lots, *row);
     }
     const Value settleCode = CheckSettleCode(market, security, call["SETTLECODE"]);
     const auto sideOf = [&](const Row& row, const Value& client, const Value& reference, const Value& counterparty) {

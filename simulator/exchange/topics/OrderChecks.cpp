@@ -205,16 +205,16 @@ Decimal CheckFixingPrice(Market& market, const Row& security, const Call& call) 
   if (!HasFixingMargin(security)) {
     if (!margin.IsNull() && margin.Number() != Decimal())
       Refuse(Code::BadPrice, "A fixing order deals at the fixing price and names none"_said);
-    return FixingPrice(market, security);
+    return Decimal();
   }
   if (margin.IsNull()) Refuse(Code::BadPrice, "The order needs a margin over the fixing price"_said);
   if (!margin.Number().IsMultipleOf(security["MINSTEP"].Number())) {
     Refuse(Code::BadPrice,
            "The price is not a multiple of the price step {1}"_said(Phrase::Amount(security["MINSTEP"])));
   }
-  const Decimal price = FixingPrice(market, security) + margin.Number();
-  if (price <= Decimal()) Refuse(Code::BadPrice, "The margin takes the price to nought or below"_said);
-  return price;
+  if (DealtPrice(market, security, margin.Number()) <= Decimal())
+    Refuse(Code::BadPrice, "The margin takes the price to nought or below"_said);
+  return margin.Number();
 }
 
 }  // namespace
@@ -239,6 +239,11 @@ Decimal FixingPrice(Market& market, const Row& security) {
   const Row* asset = market["ASSETS"].Find({security["FACEUNIT"]});
   const Decimal rate = asset ? (*asset)["RCRUB"].Number() : Decimal();
   return (rate * security["FACEVALUE"].Number()).Rounded(static_cast<int>(security["DECIMALS"].Int()));
+}
+
+Decimal DealtPrice(Market& market, const Row& security, Decimal price) {
+  if (!IsFixing(security)) return price;
+  return FixingPrice(market, security) + (HasFixingMargin(security) ? price : Decimal());
 }
 
 std::optional<Decimal> CheckPrice(Market& market, const Row& security, const Call& call) {

@@ -16,7 +16,7 @@ inline constexpr int64_t kDealMethods = 0x4;
 /// The bit of a board on which a deal may take a dealer's quote in part.
 inline constexpr int64_t kNegotiationMethods = 0x8000000;
 
-/// The central counterparty, the other side of every deal over the counter.
+/// The central counterparty, the other side of every trade in the order book and of every deal over the counter.
 inline constexpr char kCentralCounterparty[] = "KLZ000100000";
 
 /// Whether a row of FIRMS is an active member of the exchange, which trades.
@@ -68,7 +68,11 @@ Side CheckSide(const Call& call);
 Phrase PriceOf(const Row& security, const Value& price);
 /// The price at which a fixing instrument deals: the central rate of its base currency for its face value.
 Decimal FixingPrice(Market& market, const Row& security);
-/// None for a market order. That of a fixing order is the price that it deals at.
+/// The price at which an order or deal of that price deals now. An order at the fixing names no price of its own, and
+/// deals at the fixing price; one whose code ends with "_WAPV" names its margin over it.
+Decimal DealtPrice(Market& market, const Row& security, Decimal price);
+/// The price that an order or deal names, as its row shows it and as it is matched: none for a market order, nought
+/// for one at the fixing and the margin for one at the fixing with a margin.
 std::optional<Decimal> CheckPrice(Market& market, const Row& security, const Call& call);
 /// Whether an order may have so many lots, shown and hidden.
 bool LotsInRange(int64_t quantity, int64_t hidden = 0);

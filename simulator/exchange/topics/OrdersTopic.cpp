@@ -34,7 +34,7 @@ OrderTerms CheckTerms(Market& market, const Row& security, const Call& call) {
                          .remainder = RemainderOf(call["IMMCANCEL"]),
                          .averagePrice = call["MKTLIMIT"] == "W",
                          .onePrice = call["SPLITFLAG"] == "O"};
-  CheckQuantity(security, terms.price.value_or(0), terms.quantity, terms.hidden);
+  CheckQuantity(security, DealtPrice(market, security, terms.price.value_or(0)), terms.quantity, terms.hidden);
   return terms;
 }
 
@@ -53,8 +53,8 @@ void CheckOrderType(const Row& account, const OrderTerms& terms) {
 }
 
 /// A market order is reckoned at the instrument's last price, or else at the previous session's.
-Decimal ReckonedPrice(const Row& security, const OrderTerms& terms) {
-  if (terms.price) return *terms.price;
+Decimal ReckonedPrice(Market& market, const Row& security, const OrderTerms& terms) {
+  if (terms.price) return DealtPrice(market, security, *terms.price);
   return (security["LAST"].IsNull() ? security["PREVPRICE"] : security["LAST"]).Number();
 }
 
@@ -72,9 +72,10 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader, con
   const int64_t lots = terms.quantity + terms.hidden;
   const RiskChecks checks = RiskChecksOf(call);
   if (checks != RiskChecks::None)
-    CheckPrefunded(market, security, terms.side, ReckonedPrice(security, terms), lots, account, replaced);
+    CheckPrefunded(market, security, terms.side, ReckonedPrice(market, security, terms), lots, account, replaced);
   if (checks == RiskChecks::All)
-    CheckSingleLimitCovers(market, security, terms.side, ReckonedPrice(security, terms), lots, account, replaced);
+    CheckSingleLimitCovers(market, security, terms.side, ReckonedPrice(market, security, terms), lots, account,
+                           replaced);
   // The order is the account's firm's, whose positions it changes.
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},

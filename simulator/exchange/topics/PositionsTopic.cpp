@@ -29,9 +29,14 @@ std::array<Flow, 2> FlowsOf(const Row& security, Side side, Decimal price, int64
           Flow{security["CURRENCYID"], -Cost(security, price, lots) * sign}};
 }
 
-/// The flows of that many lots of a row of ORDERS or TRADES.
-std::array<Flow, 2> FlowsOf(const Row& security, const Row& deal, int64_t lots) {
-  return FlowsOf(security, SideOf(deal), deal["PRICE"].Number(), lots);
+/// The flows of that many lots of a row of TRADES.
+std::array<Flow, 2> FlowsOf(const Row& security, const Row& trade, int64_t lots) {
+  return FlowsOf(security, SideOf(trade), trade["PRICE"].Number(), lots);
+}
+
+/// The flows of that many lots of a row of ORDERS or NEGDEALS, at the price that it would deal at now.
+std::array<Flow, 2> FlowsOf(Market& market, const Row& security, const Row& order, int64_t lots) {
+  return FlowsOf(security, SideOf(order), DealtPrice(market, security, order["PRICE"].Number()), lots);
 }
 
 /// Works out the figures that follow from the others. What active orders would bring in is not counted on.
@@ -245,8 +250,8 @@ void ReadCommission(Market& market, const Call& call, Table& result) {
   if (!security || call["EXTREF"].IsNull()) return;
   // An order's hidden quantity is charged as its shown one is. One of more lots or of a greater value than an order
   // may have is refused when entered: it has no commission, and its value might pass the largest number.
-  const std::optional<Decimal> value =
-      OrderValue(*security, call["PRICE"].Number(), call["QUANTITY"].Int(), call["HIDDEN"].Int());
+  const std::optional<Decimal> value = OrderValue(*security, DealtPrice(market, *security, call["PRICE"].Number()),
+                                                  call["QUANTITY"].Int(), call["HIDDEN"].Int());
   if (!value) return;
   result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", Commission(market, *security, *value)}});
 }
@@ -656,13 +661,14 @@ Reply RiskTransfer(Market& market, const Call& call) {
 
 /// How a deal changes what the settlement account plans to hold: what it would pay out, what it would bring in not
 /// counted on, and back what an amended order would have paid.
-std::vector<Flow> ChangesOf(const Row& security, Side side, Decimal price, int64_t lots, const Row* replaced) {
+std::vector<Flow> ChangesOf(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
+                            const Row* replaced) {
   std::vector<Flow> changes;
   for (const Flow& flow : FlowsOf(security, side, price, lots)) {
     if (flow.amount < Decimal()) changes.push_back(flow);
   }
   if (replaced) {
-    for (const Flow& flow : FlowsOf(security, *replaced, (*replaced)["BALANCE"].Int())) {
+    for (const Flow& flow : FlowsOf(market, security, *replaced, (*replaced)["BALANCE"].Int())) {
       if (flow.amount < Decimal()) changes.push_back({flow.currency, Decimal() - flow.amount});
     }
   }
@@ -768,14 +774,15 @@ Decimal PlannedPosition(Market& market, const Row& account, const Value& currenc
 
 void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
                             const Row& account, const Row* replaced) {
-  HoldSingleLimit(market, account, ChangesOf(security, side, price, lots, replaced));
+  HoldSingleLimit(market, account, ChangesOf(market, security, side, price, lots, replaced));
 }
 
 void CheckPrefunded(Market& market, const Row& security, Side side, Decimal price, int64_t lots, const Row& account,
                     const Row* replaced) {
   const Value& base = security["FACEUNIT"];
   const Value& quote = security["CURRENCYID"];
-  std::map<Value, Decimal> after = PlannedWith(market, account, ChangesOf(security, side, price, lots, replaced));
+  std::map<Value, Decimal> after =
+      PlannedWith(market, account, ChangesOf(market, security, side, price, lots, replaced));
   if (!IsSwap(security)) {
     const Value& given = side == Side::Buy ? quote : base;
     HoldPrefunded(market, account, given, after[given], side == Side::Sell);
@@ -783,7 +790,7 @@ void CheckPrefunded(Market& market, const Row& security, Side side, Decimal pric
   }
   // The first leg of a swap goes the other way and settles first, before anything the deal brings in; the difference
   // of the legs is paid on the second.
-  std::map<Value, Decimal> before = PlannedWith(market, account, ChangesOf(security, side, price, 0, replaced));
+  std::map<Value, Decimal> before = PlannedWith(market, account, ChangesOf(market, security, side, price, 0, replaced));
   if (side == Side::Buy)
     HoldPrefunded(market, account, base, before[base] - Amount(security, lots), true);
   else
@@ -844,7 +851,7 @@ void InstallPositions(Market& market) {
     if (position["TAG"] == "UTSL") UpdateSingleLimit(market, position["FIRMID"], position["BANKACCID"]);
   }
   market.Desk().OnOrder([&market](const Row& security, const Row& order, int64_t change) {
-    for (const Flow& flow : FlowsOf(security, order, change)) {
+    for (const Flow& flow : FlowsOf(market, security, order, change)) {
       const bool incoming = (flow.amount > 0) == (change > 0);
       Move(market, order["FIRMID"], order["BANKACCID"], flow.currency, incoming ? "ORDERBUY" : "ORDERSELL",
            incoming ? flow.amount : -flow.amount);

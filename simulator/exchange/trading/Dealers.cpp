@@ -103,19 +103,11 @@ void Dealers::Offer(const Member& addressee, Side side, Time now) {
 void Dealers::Accept(const Row& deal) {
   const Member* member = MemberOf(deal["CPFIRMID"]);
   if (!member || deal["STATUS"] != "O" || market_.Attended(member->firm)) return;
-  Row& security = market_.Security(deal["SECBOARD"], deal["SECCODE"]);
-  // A deal at the fixing is booked at the fixing price, and accepted, as it was offered, with its margin over it.
-  const Value price =
-      IsFixing(security) ? Value(deal["PRICE"].Number() - FixingPrice(market_, security)) : deal["PRICE"];
-  const Record params = {{"SECBOARD", deal["SECBOARD"]},
-                         {"SECCODE", deal["SECCODE"]},
-                         {"BUYSELL", Letter(Opposite(SideOf(deal)))},
-                         {"PRICE", price},
-                         {"QUANTITY", deal["QUANTITY"]},
-                         {"CPFIRMID", deal["FIRMID"]},
-                         {"ACCOUNT", member->account},
-                         {"ACCEPTEDORDERNO", deal["DEALNO"]}};
-  Enter(*member, security, params);
+  const Record params = {
+      {"SECBOARD", deal["SECBOARD"]}, {"SECCODE", deal["SECCODE"]},       {"BUYSELL", Letter(Opposite(SideOf(deal)))},
+      {"PRICE", deal["PRICE"]},       {"QUANTITY", deal["QUANTITY"]},     {"CPFIRMID", deal["FIRMID"]},
+      {"ACCOUNT", member->account},   {"ACCEPTEDORDERNO", deal["DEALNO"]}};
+  Enter(*member, market_.Security(deal["SECBOARD"], deal["SECCODE"]), params);
 }
 
 void Dealers::Clear(Row& deal) {

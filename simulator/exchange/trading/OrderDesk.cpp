@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Instrument.h"
 
 namespace simulator {
 namespace {
-
-/// The other side of every trade in the order book.
-constexpr char kCentralCounterparty[] = "KLZ000100000";
 
 /// How many lots of the fills can be taken before their average gets worse than the order's price.
 int64_t LotsWithinAverage(const std::vector<Book::Fill>& fills, const OrderTerms& terms) {
@@ -58,7 +56,7 @@ Row& OrderDesk::Enter(Row& security, const OrderTerms& terms, Record details) {
              {"BALANCE", lots},
              {"SETTLECODE", security["SETTLECODE"]}});
   if (terms.price) {
-    const Decimal value = TradeValue(security, *terms.price, lots);
+    const Decimal value = TradeValue(security, DealtPrice(market_, security, *terms.price), lots);
     order.Set({{"PRICE", *terms.price}, {"VALUE", value}, {"COMMISSION", Commission(market_, security, value)}});
   }
 
@@ -96,10 +94,8 @@ int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number,
   const int64_t taken = killed ? 0 : tradable;
 
   Decimal dealt;
-  for (const Book::Fill& fill : book.Take(terms.side, taken)) {
-    Trade(security, terms.side, order, fill);
-    dealt += TradeValue(security, fill.price, fill.quantity);
-  }
+  for (const Book::Fill& fill : book.Take(terms.side, taken))
+    dealt += Trade(security, terms.side, order, fill)["VALUE"].Number();
   // The rest of a one-price order may still cross the book, and then it can't stay.
   const bool stays = (terms.remainder == Remainder::Queue || terms.remainder == Remainder::BookOrCancel) &&
                      terms.price && !terms.averagePrice && book.Preview(terms.side, terms.price, 1).empty();
@@ -113,13 +109,14 @@ int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number,
   return queued;
 }
 
-void OrderDesk::Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill) {
-  const Record trade = PublishTrade(security, aggressor, fill.price, fill.quantity);
+Record OrderDesk::Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill) {
+  Record trade = PublishTrade(security, aggressor, fill.price, fill.quantity);
   if (Row* resting = market_["ORDERS"].Find({fill.number})) {
     FillOrder(security, *resting, trade);
     NotifyResting(security, *resting, -fill.quantity);
   }
   if (incoming) FillOrder(security, *incoming, trade);
+  return trade;
 }
 
 void OrderDesk::FillOrder(const Row& security, Row& order, const Record& trade) {
@@ -187,13 +184,14 @@ Row& OrderDesk::PutDeal(Row& security, Side side, Decimal price, int64_t lots, R
             {"SECCODE", security["SECCODE"]},
             {"PRICE", price},
             {"QUANTITY", lots},
-            {"VALUE", TradeValue(security, price, lots)}});
+            {"VALUE", TradeValue(security, DealtPrice(market_, security, price), lots)}});
   // A deal may settle by a code of its own.
   if (deal["SETTLECODE"].IsNull()) deal.Set({{"SETTLECODE", security["SETTLECODE"]}});
   return deal;
 }
 
-Record OrderDesk::PublishTrade(Row& security, Side aggressor, Decimal price, int64_t lots) {
+Record OrderDesk::PublishTrade(Row& security, Side aggressor, Decimal named, int64_t lots) {
+  const Decimal price = DealtPrice(market_, security, named);
   const Record trade = {{"TRADENO", ++lastTradeNumber_},
                         {"TRADETIME", market_.Time().Now().time},
                         {"SECBOARD", security["SECBOARD"]},

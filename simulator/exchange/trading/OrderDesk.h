@@ -77,11 +77,13 @@ public:
 private:
   /// Trades the order and queues what may stay of it; returns the lots queued. `order` is null for the crowd.
   int64_t Match(Row& security, const OrderTerms& terms, int64_t number, Row* order);
-  void Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill);
+  /// Returns the trade as ALL_TRADES has it.
+  Record Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill);
   void FillOrder(const Row& security, Row& order, const Record& trade);
   Row& PutDeal(Row& security, Side side, Decimal price, int64_t lots, Record details);
-  /// Numbers a trade, adds it to ALL_TRADES and counts it in the security's figures.
-  Record PublishTrade(Row& security, Side aggressor, Decimal price, int64_t lots);
+  /// Numbers a trade of orders or deals that name the price, adds it to ALL_TRADES at the price that it deals at and
+  /// counts it in the security's figures.
+  Record PublishTrade(Row& security, Side aggressor, Decimal named, int64_t lots);
   /// The row of TRADES of one side, whose order or deal is `party`.
   void PutTrade(const Row& security, const Row& party, Record trade, const Value& number, const Value& counterparty);
   void CountTrade(Row& security, Decimal price, int64_t lots, const Value& time);

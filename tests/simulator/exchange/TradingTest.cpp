@@ -106,15 +106,21 @@ TEST_F(Trading, DealsFixingOrdersWithEachOtherAtTheFixingPriceAndItsMargin) {
   Order(kRival, "S", "-0.05", "2", margined);
   EXPECT_THAT(Order(kTrader, "B", "-0.1", "2", margined), Not(HasSubstr("matched")));
   EXPECT_THAT(Order(kTrader, "B", "0", "1", margined), HasSubstr("1 matched"));
-  // An order is booked at the central rate of its entry, which the exchange may set anew.
+  // A resting order deals at the central rate of the trade, which the exchange may set anew.
   exchange.Put("ASSETS", {{"ASSET", "USD"}, {"RCRUB", "93.1"}});
   Order(kTrader, "B", "0", "2", fixing);
 
   EXPECT_THAT(Show("TRADES", {"SECCODE", "PRICE", "QUANTITY", "VALUE"}, {{"BUYSELL", "B"}}),
-              ElementsAre("USDRUB_FIX 92.5 3 277500", "USDRUB_WAPV 92.45 1 92450", "USDRUB_FIX 92.5 2 185000"));
-  EXPECT_THAT(
-      Show("ORDERS", {"SECCODE", "PRICE", "STATUS", "BALANCE"}, {{"USERID", kTrader.id}}),
-      ElementsAre("USDRUB_FIX 92.5 M 0", "USDRUB_WAPV 92.4 O 2", "USDRUB_WAPV 92.5 M 0", "USDRUB_FIX 93.1 M 0"));
+              ElementsAre("USDRUB_FIX 92.5 3 277500", "USDRUB_WAPV 92.45 1 92450", "USDRUB_FIX 93.1 2 186200"));
+  // An order shows the price that it named, so that it is copied, amended and withdrawn by it; its value is at the
+  // fixing price of now.
+  EXPECT_THAT(Show("ORDERS", {"SECCODE", "PRICE", "STATUS", "BALANCE", "VALUE"}, {{"USERID", kTrader.id}}),
+              ElementsAre("USDRUB_FIX 0 M 0 277500", "USDRUB_WAPV -0.1 O 2 184800", "USDRUB_WAPV 0 M 0 92500",
+                          "USDRUB_FIX 0 M 0 186200"));
+  EXPECT_THAT(Show("SECURITIES", {"BID", "LAST"}, With(kDollar, margined)), ElementsAre("-0.1 92.45"));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "WD_ORDERS", With(margined, {{"CONDITION", "<"}, {"PRICE", "0"}})),
+              StartsWith("(102) Orders withdrawn: 1\n"));
+  EXPECT_THAT(Show("SECURITIES", {"BID"}, With(kDollar, margined)), ElementsAre(""));
   EXPECT_THAT(Show("PRICEMOVELIMIT", {"LOWERLIMIT", "UPPERLIMIT"}, With(kDollar, fixing)), IsEmpty());
 
   const std::pair<TextRecord, const char*> refused[] = {
