@@ -27,6 +27,29 @@ struct FixingOrders : OrderEntry {
     ASSERT_TRUE(WaitFor(
         [&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", code}}) && Action("OrderFromMenu").isEnabled(); }));
   }
+
+  /// What of the order dialog of each fixing, opened with the main window on a laptop's screen at 200%, lies out of
+  /// sight: the dialog off the screen, its buttons cut off, or a text clipped. The dialogs are pictured.
+  QStringList OutOfSightOnALaptop(const QString& picture) {
+    QStringList faults;
+    Main->SetBounds(ZoomedLaptopScreen().availableGeometry());
+    for (const char* code : {"USDRUB_FIX", "USDRUB_WAPV"}) {
+      ChooseSecurity(code);
+      Modals.Drive([&](TForm& form) {
+        Settle();
+        if (!ZoomedLaptopScreen().availableGeometry().contains(form.frameGeometry())) faults << "off the screen";
+        for (const char* button : {"Ok", "Cancel"}) {
+          if (const QWidget* control = form.findChild<QWidget*>(button); !control || !InSight(control))
+            faults << button;
+        }
+        faults << ClippedTexts(form);
+        Picture(&form, picture + '.' + code);
+        Click(&form, "Cancel");
+      });
+      Press(Main->focusWidget(), "F2");
+    }
+    return faults;
+  }
 };
 
 TEST_F(FixingOrders, TakeThePriceThatTheirKindAsksForAndAreBookedAtTheFixing) {
@@ -136,6 +159,10 @@ TEST_F(FixingOrders, AreCopiedAndWithdrawnByAConditionOnTheirMargin) {
   EXPECT_EQ(ActiveOrders()[0].at("PRICE"), "0.05");
 }
 
+TEST_F(FixingOrders, KeepTheirOrderDialogInSightOnALaptop) {
+  EXPECT_THAT(OutOfSightOnALaptop("order-fixing-laptop"), IsEmpty());
+}
+
 TEST_F(FixingOrders, ADealAtTheFixingWithATraderOfAnotherFirmIsMadeAtTheFixingPrice) {
   // A rival sells at the fixing; the trader's order meets it.
   Simulator.Execute(simulator::kRival.id, "ORDER",
@@ -187,6 +214,10 @@ TEST_F(FixingOrdersInRussian, ShowTheOrderDialogOfAFixingWholeAndInRussian) {
     Click(&form, "Cancel");
   });
   Press(Main->focusWidget(), "F2");
+}
+
+TEST_F(FixingOrdersInRussian, KeepTheirOrderDialogInSightOnALaptop) {
+  EXPECT_THAT(OutOfSightOnALaptop("order-fixing-laptop-russian"), IsEmpty());
 }
 
 }  // namespace
