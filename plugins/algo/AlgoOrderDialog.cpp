@@ -336,8 +336,11 @@ void TdlgTransAlgoOrder::FrameChanged(TfrmBaseTransaction* frame, QObject* sende
 void TdlgTransAlgoOrder::SecurityChanged(TVynRecord* secRow) {
   TdlgBaseTEBuySell::SecurityChanged(secRow);
   if (!secRow) return;
+  // A shift typed for an instrument of more decimals stays as typed, refused, rather than be rounded to the new one's.
+  const QString shift = neShiftPrice->Text();
   neShiftPrice->SetPrecision(secRow->AsInteger("DECIMALS"));
   neShiftPrice->SetIncrement(secRow->AsDouble("MINSTEP"));
+  neShiftPrice->SetTypedText(shift);
 }
 
 bool TdlgTransAlgoOrder::LimitPriceGiven() const {

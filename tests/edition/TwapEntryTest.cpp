@@ -249,6 +249,38 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUnt
   EXPECT_EQ(sent.at("STOPTIME"), "153500");
 }
 
+// A shift typed for an instrument of five decimals and kept for one of four shows as typed and is refused for its
+// decimals, rather than go to the exchange with a decimal that the instrument's prices lack, or be rounded to one.
+TEST_F(TwapEntry, RefusesAShiftTypedWithMoreDecimalsThanTheInstrumentChosenAfterItTakes) {
+  EnterTwap([](TdlgTransAlgoOrder& dialog) {
+    Quantity(dialog, "4", "2");
+    auto* security = Child<TVynLookupCombo>(&dialog, "frmSec.lcSec");
+    security->SelectValue("EURUSD_SPT");
+    ASSERT_EQ(security->KeyValue(), Variant("EURUSD_SPT"));
+    Click(&dialog, "LinkedLimit");
+    Child<QComboBox>(&dialog, "cbShiftType")->setCurrentIndex(1);
+    auto* shift = Child<TKelmaNumberEdit>(&dialog, "neShiftPrice");
+    Fill(shift, "0.00015");
+    ASSERT_TRUE(shift->Valid());
+    security->SelectValue("USDRUB_TOM");
+    EXPECT_EQ(shift->text(), "0.00015");
+    EXPECT_TRUE(shift->Refused());
+    // Enter only points at it.
+    Press(Child(&dialog, "neOrderCount"), "Return");
+    EXPECT_TRUE(shift->hasFocus());
+    EXPECT_TRUE(WaitForNote(shift));
+    EXPECT_EQ(ShownNote(shift).toStdString(), "Takes at most 4 decimals");
+    Fill(shift, "0.0025");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; }));
+  EXPECT_EQ(Sent(0).at("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(Sent(0).at("PRICESHIFTENTRYTYPE"), "A");
+  EXPECT_EQ(Sent(0).at("PRICESHIFT"), "0.0025");
+}
+
 /// The same dialog of a trader who chose Russian.
 struct TwapEntryInRussian : TwapEntry {
   void SetUp() override {
