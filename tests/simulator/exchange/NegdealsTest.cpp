@@ -94,6 +94,12 @@ TEST_F(Negdeals, AtTheFixingAreAcceptedAtTheFixingPriceAndItsMargin) {
   }
   EXPECT_THAT([&] { Deal(kTrader, "B", kRival, {{"SECCODE", "USDRUB_FIX"}}); },
               ThrowsMessage<std::runtime_error>(HasSubstr("(307) A fixing order deals at the fixing price")));
+
+  // An active deal shows its margin, and is worth, and sets aside, what it would pay at the fixing price.
+  EXPECT_EQ(Position(kTrader.firm, "RUB"), "499815020 0 0 499815020");
+  Deal(kTrader, "B", kRival, {{"SECCODE", "USDRUB_WAPV"}, {"PRICE", "0.03"}});
+  EXPECT_THAT(Show("NEGDEALS", {"PRICE", "VALUE"}, {{"STATUS", "O"}}), ElementsAre("0.03 92530"));
+  EXPECT_EQ(Position(kTrader.firm, "RUB"), "499815020 0 92530 499722490");
 }
 
 TEST_F(Negdeals, OnADealersQuoteTradeAtOnceForNoMoreThanItsLots) {
