@@ -1,5 +1,6 @@
 #include "ui/transactions/dialogs/OrderValSetupDialog.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/UlmarManager.h"
@@ -257,6 +258,9 @@ void TdlgOrderValidationSetup::SecurityChanged(TVynRecord* secRow) {
 
 void TdlgOrderValidationSetup::UpdateEditors(bool filling) {
   const TFilling guard(*this, filling);
+  // What the user typed stays as typed, refused where the parameter or the security takes no such number.
+  const std::array kept{std::pair{edMinimum, edMinimum->Text()}, std::pair{edMaximum, edMaximum->Text()},
+                        std::pair{edValue, edValue->Text()}};
   const QString parameter = Parameter();
   const bool negative = SameText(parameter, "DISCOUNT") || SameText(parameter, "REPORATE") ||
                         (SameText(parameter, "PRICE") && SupportedMarketTypes.Has(mktCurrency));
@@ -301,6 +305,7 @@ void TdlgOrderValidationSetup::UpdateEditors(bool filling) {
     edit->SetPrecision(precision);
     edit->SetIncrement(increment);
   }
+  for (const auto& [edit, text] : kept) edit->SetTypedText(text);
 }
 
 void TdlgOrderValidationSetup::ParamChange() {

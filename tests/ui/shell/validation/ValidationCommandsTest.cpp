@@ -95,6 +95,42 @@ TEST_F(ValidationCommands, SetsAPriceRangeForTheChosenSecurity) {
   EXPECT_TRUE(criterion->GetDataN("VALUE").IsNull());
 }
 
+// Bounds typed for one parameter stay as typed when another is chosen, refused where it takes no such number, rather
+// than be rounded to its decimals, cut to its length or have their sign dropped.
+TEST_F(ValidationCommands, KeepsTheBoundsTypedWhenAnotherParameterIsChosenAndRefusesWhatItDoesntTake) {
+  Modals.Drive([](TForm& dialog) {
+    auto* parameter = Child<TVynLookupCombo>(&dialog, "lcParam");
+    ASSERT_EQ(parameter->KeyValue().ToString(), "PRICE");
+    Child<TVynLookupCombo>(&dialog, "lcValType")->SetKeyValue("RANGE");
+    auto* minimum = Child<TKelmaNumberEdit>(&dialog, "edMinimum");
+    auto* maximum = Child<TKelmaNumberEdit>(&dialog, "edMaximum");
+    Fill(minimum, "-0.5");
+    Fill(maximum, "92.1234");
+    ASSERT_TRUE(minimum->Valid() && maximum->Valid());
+    const QString low = minimum->text();
+    const QString high = maximum->text();
+    parameter->SetKeyValue("QTY");
+    ASSERT_EQ(parameter->KeyValue().ToString(), "QTY");
+    EXPECT_EQ(minimum->text(), low);
+    EXPECT_EQ(maximum->text(), high);
+    EXPECT_THAT((low + ' ' + high).toStdString(), StartsWith("-0.5"));
+    EXPECT_TRUE(minimum->Refused());
+    EXPECT_TRUE(maximum->Refused());
+    dialog.UpdateActions();
+    EXPECT_FALSE(Child(&dialog, "Setup")->isEnabled());
+    // Bounds that the new parameter takes stay as they are.
+    Fill(minimum, "10");
+    Fill(maximum, "99999");
+    parameter->SetKeyValue("PRICE");
+    ASSERT_TRUE(minimum->Valid() && maximum->Valid());
+    EXPECT_EQ(minimum->AsDouble(), 10);
+    EXPECT_EQ(maximum->AsDouble(), 99999);
+    Click(&dialog, "Cancel");
+  });
+  Modals.Answer(mrNo);
+  Action("ValidationSetup").Execute();
+}
+
 TEST_F(ValidationCommands, SetsAWholeBoardButLeavesTheOtherSecuritiesCriteriaAlone) {
   QStringList codes;
   const TVynTable& securities = *Main->MainStore().Tables().GetTable("SECURITIES");
