@@ -1,8 +1,10 @@
 #include "plugins/rfs/RfsBaseActionFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,6 +12,7 @@
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
+#include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsModule.h"
 #include "settings/Settings.h"
 #include "settings/storage/ParamsStorage.h"
@@ -31,7 +34,16 @@ constexpr TText SellDeal{"RfsBaseAction", "SellDeal", "You sell at %s"};
 
 }  // namespace
 
-TfrRfsBaseAction::TfrRfsBaseAction(QWidget* owner) : TfrBase(owner) {}
+TfrRfsBaseAction::TfrRfsBaseAction(QWidget* owner) : TfrBase(owner) {
+  // The program's focus that goes nowhere, as the program gives way to another, leaves the window holding it, so that
+  // the focus that comes back with the program moves nothing.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+    if (!now) return;
+    const QWidget* window = DisplayOf(*this);
+    const bool came = !std::exchange(fHoldsFocus, window && window->isAncestorOf(now)) && fHoldsFocus;
+    if (came && QGuiApplication::mouseButtons() == Qt::NoButton) BringButtonsIntoSight();
+  });
+}
 
 QString TfrRfsBaseAction::ConnectionDropText() {
   return ConnectionDrop();

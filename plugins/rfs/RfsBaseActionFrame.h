@@ -107,6 +107,10 @@ protected:
   /// Scrolls the control into the window's sight, where the window scrolls the frame's controls: the whole of it where
   /// the window has room for it, else its foot.
   void BringIntoSight(const QWidget& control) const;
+  /// Scrolls the controls that the user works next into the window's sight, where the window scrolls them: as the
+  /// focus comes to the window from another, by the keys or the menus, but not by a click, which leaves the control
+  /// clicked where it is, nor as it comes back with the program from another.
+  virtual void BringButtonsIntoSight() {}
 
 private:
   TVynParams* fContextParams = nullptr;
@@ -116,6 +120,8 @@ private:
   int fTransaction = 0;
   int fDisplayCount = 0;
   int fShowCount = 0;
+  /// The last control of the program that held the focus is one of the window's.
+  bool fHoldsFocus = false;
 };
 
 }  // namespace salvent

@@ -117,9 +117,9 @@ private:
   bool LeaveQuotedBox(TKelmaNumberEdit* edit);
   void BoxEnter(TKelmaNumberEdit* edit);
   void SpreadChange();
-  /// Scrolls Send, Interrupt and the time left, or the bar of the auction's end in their place, into the window's sight
-  /// where the window scrolls its controls; nothing in a window that quotes no auction.
-  void BringButtonsIntoSight();
+  /// Send, Interrupt and the time left, or the bar of the auction's end in their place; nothing in a window that quotes
+  /// no auction.
+  void BringButtonsIntoSight() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -1,6 +1,5 @@
 #include "plugins/rfs/RfsTakerFrame.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -133,15 +132,6 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   warning.setColor(QPalette::Window, warning.color(QPalette::Base));
   Notice->setPalette(warning);
   TakeArea->installEventFilter(this);
-  // The focus that comes to the window from another, by the keys or the menus, brings the buttons to press into sight;
-  // one that a click brings leaves the control clicked where it is, and one that comes back with the program, from
-  // another, leaves the controls as they were.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
-    if (!now) return;
-    const QWidget* window = DisplayOf(*this);
-    const bool came = !std::exchange(fHoldsFocus, window && window->isAncestorOf(now)) && fHoldsFocus;
-    if (came && QGuiApplication::mouseButtons() == Qt::NoButton) BringButtonsIntoSight();
-  });
   InstallLayout(Spread, Grow(lbSpread), 0);
   auto* take = new QGridLayout(TakeArea);
   take->setContentsMargins(0, 0, 0, 0);

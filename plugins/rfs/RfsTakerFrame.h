@@ -135,9 +135,8 @@ private:
   void UpdateNotice();
   void PlaceNotice();
   void GetReadyToStart();
-  /// Scrolls the buttons that the trader presses next into the window's sight, where the window scrolls its controls:
-  /// the take buttons while an auction runs, else Get Price.
-  void BringButtonsIntoSight();
+  /// The take buttons while an auction runs, else Get Price.
+  void BringButtonsIntoSight() override;
   /// Scrolls what the auction came to into sight, as its status tells it, where the window scrolls its controls.
   void BringOutcomeIntoSight();
   /// The price step of the auction's security; none when it has none.
@@ -260,8 +259,6 @@ private:
   TFixed fTradePrice;
   TSecType fSecType = TSecType::stSpot;
   bool fExpanded = false;
-  /// The last control of the program that held the focus is one of the window's.
-  bool fHoldsFocus = false;
   QString fBuyPrice;
   QString fSellPrice;
   QString sSettleDatePrompt;

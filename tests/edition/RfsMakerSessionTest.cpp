@@ -1,8 +1,12 @@
+#include <algorithm>
+
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "tests/edition/support/RfsMaker.h"
+#include "tests/ui/toolkit/support/Input.h"
 #include "ui/framework/mdi/MDILayer.h"
 
 namespace salvent {
@@ -69,6 +73,39 @@ TEST_F(RfsMaker, TheMakersDesktopWindowKeepsWithinTheSheetOfALaptopsScreenAt200P
   for (const char* name : {"neBuy", "Send", "Stop", "RfsSession"}) EXPECT_TRUE(inSight(name)) << name;
   EXPECT_THAT(ClippedTexts(*frame), IsEmpty());
   Picture(Main.Get(), "rfs-maker-window-zoomed-laptop");
+
+  // The maker who comes back to the window from another by the Window menu finds Send and the time left again, but a
+  // click on a control of the window leaves it where it is.
+  ShowActive(Main.Get());
+  const std::vector<TMDIFrame*>& frames = frame->Layer()->Frames();
+  const auto other = std::ranges::find_if(frames, [&](const TMDIFrame* each) { return each != frame; });
+  ASSERT_NE(other, frames.end());
+  const auto choose = [&](const TMDIFrame* chosen) {
+    QMenu& menu = Main->Menu("WinMenu");
+    menu.popup(Main->mapToGlobal(QPoint()));
+    Press(&menu, QString::number(std::ranges::find(frames, chosen) - frames.begin() + 1));
+    Main->activateWindow();
+    ASSERT_TRUE(WaitFor([&] {
+      return Main->MDIManager().GetActiveFrame(false) == chosen && Main->isActiveWindow() &&
+             chosen->isAncestorOf(Main->focusWidget());
+    }));
+  };
+  const auto toTheTop = [&] {
+    area->verticalScrollBar()->setValue(0);
+    return !inSight("Send");
+  };
+  ASSERT_NO_FATAL_FAILURE(choose(*other));
+  ASSERT_TRUE(toTheTop());
+  ASSERT_NO_FATAL_FAILURE(choose(frame));
+  for (const char* name : {"Send", "Stop", "RfsSession"}) EXPECT_TRUE(inSight(name)) << name;
+  ASSERT_NO_FATAL_FAILURE(choose(*other));
+  ASSERT_TRUE(toTheTop());
+  auto* firstBox = Child<QWidget>(maker, "neBuy");
+  area->ensureWidgetVisible(firstBox, 0, 0);
+  const int clicked = area->verticalScrollBar()->value();
+  Click(firstBox);
+  ASSERT_TRUE(WaitFor([&] { return firstBox->hasFocus(); }));
+  EXPECT_EQ(area->verticalScrollBar()->value(), clicked);
 
   area->verticalScrollBar()->setValue(0);
   Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
