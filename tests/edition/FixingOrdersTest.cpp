@@ -1,6 +1,8 @@
 #include <QComboBox>
 
 #include "tests/edition/support/OrderEntry.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/lookup/LookupCombo.h"
 
 namespace salvent {
 namespace {
@@ -157,6 +159,44 @@ TEST_F(FixingOrders, AreCopiedAndWithdrawnByAConditionOnTheirMargin) {
   EXPECT_THAT(withdrawal.reply, HasSubstr("Orders withdrawn: 2"));
   ASSERT_THAT(ActiveOrders(), SizeIs(1));
   EXPECT_EQ(ActiveOrders()[0].at("PRICE"), "0.05");
+}
+
+// A negative margin typed as the condition stays as typed once a security without margins is chosen, refused, rather
+// than become a price of 0, which would have withdrawn every order of the security above it.
+TEST_F(FixingOrders, KeepANegativeConditionTypedForAMarginRefusedOnceASecurityWithoutOneIsChosen) {
+  Simulator.Execute(simulator::kTrader.id, "ORDER",
+                    {{"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_WAPV"},
+                     {"BUYSELL", "B"},
+                     {"PRICE", "-0.05"},
+                     {"QUANTITY", "2"},
+                     {"ACCOUNT", simulator::kTrader.account}});
+  ShowActive(Main.Get());
+  auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orders"));
+  ASSERT_NE(orders, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECCODE", "USDRUB_WAPV"}}) && Action("CopyOrder").isEnabled(); }));
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    auto* relation = Child<QComboBox>(&dialog, "frmCondPrice.cbRelation");
+    ASSERT_TRUE(WaitFor([&] { return relation->isEnabled(); }));
+    relation->setCurrentIndex(relation->findText(">"));
+    auto* price = Child<TKelmaNumberEdit>(&dialog, "frmCondPrice.nePrice");
+    Fill(price, "-0.05");
+    Press(price, "Tab");
+    const QString typed = price->text();
+    ASSERT_TRUE(price->Valid()) << typed.toStdString();
+    Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SelectValue("USDRUB_TOM");
+    ASSERT_EQ(Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->KeyValue(), Variant("USDRUB_TOM"));
+    EXPECT_EQ(price->text(), typed);
+    EXPECT_TRUE(price->Refused());
+    // Nothing goes while it is refused: Enter only points at it.
+    Press(Child(&dialog, "frmSec.lcSec"), "Return");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(price->hasFocus());
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(orders, "Withdraw Orders by Co&ndition...");
+  EXPECT_TRUE(Simulator.Transactions("WD_ORDERS").empty());
 }
 
 TEST_F(FixingOrders, KeepTheirOrderDialogInSightOnALaptop) {

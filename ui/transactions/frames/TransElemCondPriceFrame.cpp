@@ -76,7 +76,10 @@ void TfrmTransElemCondPrice::SetupFocus() {
 void TfrmTransElemCondPrice::SetNegativeAllowed(bool allowed) {
   TNumberEditOptions options = nePrice->Options();
   options.Set(neoNegativeAllowed, allowed);
+  // A negative price typed for a security that takes one stays as typed, refused, rather than become 0.
+  const QString typed = nePrice->Text();
   nePrice->SetOptions(options);
+  nePrice->SetTypedText(typed);
 }
 
 }  // namespace salvent
