@@ -161,6 +161,28 @@ TEST_F(FixingOrders, AreCopiedAndWithdrawnByAConditionOnTheirMargin) {
   EXPECT_EQ(ActiveOrders()[0].at("PRICE"), "0.05");
 }
 
+// A negative margin typed in the order dialog stays as typed once a security without margins is chosen, refused,
+// rather than become a price of 0.
+TEST_F(FixingOrders, KeepANegativeMarginTypedRefusedOnceASecurityWithoutOneIsChosen) {
+  ChooseSecurity("USDRUB_WAPV");
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+    Settle();
+    TKelmaNumberEdit* price = dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit();
+    Fill(price, "-0.05");
+    Press(price, "Tab");
+    const QString typed = price->text();
+    ASSERT_TRUE(price->Valid()) << typed.toStdString();
+    Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SelectValue("USDRUB_TOM");
+    ASSERT_EQ(Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->KeyValue(), Variant("USDRUB_TOM"));
+    EXPECT_EQ(price->text(), typed);
+    EXPECT_TRUE(price->Refused());
+    Click(&dialog, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+  EXPECT_TRUE(Simulator.Transactions("ORDER").empty());
+}
+
 // A negative margin typed as the condition stays as typed once a security without margins is chosen, refused, rather
 // than become a price of 0, which would have withdrawn every order of the security above it.
 TEST_F(FixingOrders, KeepANegativeConditionTypedForAMarginRefusedOnceASecurityWithoutOneIsChosen) {

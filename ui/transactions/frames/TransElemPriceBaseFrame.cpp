@@ -56,7 +56,10 @@ void TfrmTransElemPriceBase::SetNegativeAllowed(bool allowed) {
   if (allowed != NegativeAllowed()) {
     TNumberEditOptions options = edPrice->Options();
     options.Set(neoNegativeAllowed, allowed);
+    // A negative price typed for a security that takes one stays as typed, refused, rather than become 0.
+    const QString typed = edPrice->Text();
     edPrice->SetOptions(options);
+    edPrice->SetTypedText(typed);
   }
   UpdateLeast();
 }
