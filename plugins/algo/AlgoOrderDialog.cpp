@@ -360,6 +360,8 @@ void TdlgTransAlgoOrder::ShiftTypeChange() {
   const bool percent = cbShiftType->currentIndex() == 0;
   neShiftPercent->setVisible(percent);
   neShiftPrice->setVisible(!percent);
+  // The label leads to the box that shows, and names it in what the box says it takes.
+  ShiftValue->setBuddy(percent ? neShiftPercent : neShiftPrice);
 }
 
 void TdlgTransAlgoOrder::UpdatePriceShift() {

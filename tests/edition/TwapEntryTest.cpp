@@ -269,7 +269,8 @@ TEST_F(TwapEntry, RefusesAShiftTypedWithMoreDecimalsThanTheInstrumentChosenAfter
     Press(Child(&dialog, "neOrderCount"), "Return");
     EXPECT_TRUE(shift->hasFocus());
     EXPECT_TRUE(WaitForNote(shift));
-    EXPECT_EQ(ShownNote(shift).toStdString(), "Takes at most 4 decimals");
+    EXPECT_EQ(ShownNote(shift).toStdString(), "Price shift value takes at most 4 decimals");
+    Picture(&dialog, "twap-refused-shift");
     Fill(shift, "0.0025");
   });
   Modals.Answer(mrYes);
