@@ -30,6 +30,20 @@ struct FixingOrders : OrderEntry {
         [&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", code}}) && Action("OrderFromMenu").isEnabled(); }));
   }
 
+  /// Types a negative margin in `price`, chooses the dollar for tomorrow, which takes no negative price, and checks
+  /// that the margin stays as it showed, refused.
+  static void KeepsANegativeMarginOnceTheDollarIsChosen(QWidget& dialog, TKelmaNumberEdit* price) {
+    Fill(price, "-0.05");
+    Press(price, "Tab");
+    const QString typed = price->text();
+    ASSERT_TRUE(price->Valid()) << typed.toStdString();
+    auto* security = Child<TVynLookupCombo>(&dialog, "frmSec.lcSec");
+    security->SelectValue("USDRUB_TOM");
+    ASSERT_EQ(security->KeyValue(), Variant("USDRUB_TOM"));
+    EXPECT_EQ(price->text(), typed);
+    EXPECT_TRUE(price->Refused());
+  }
+
   /// What of the order dialog of each fixing, opened with the main window on a laptop's screen at 200%, lies out of
   /// sight: the dialog off the screen, its buttons cut off, or a text clipped. The dialogs are pictured.
   QStringList OutOfSightOnALaptop(const QString& picture) {
@@ -168,15 +182,7 @@ TEST_F(FixingOrders, KeepANegativeMarginTypedRefusedOnceASecurityWithoutOneIsCho
   Modals.Drive([&](TForm& form) {
     auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
     Settle();
-    TKelmaNumberEdit* price = dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit();
-    Fill(price, "-0.05");
-    Press(price, "Tab");
-    const QString typed = price->text();
-    ASSERT_TRUE(price->Valid()) << typed.toStdString();
-    Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SelectValue("USDRUB_TOM");
-    ASSERT_EQ(Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->KeyValue(), Variant("USDRUB_TOM"));
-    EXPECT_EQ(price->text(), typed);
-    EXPECT_TRUE(price->Refused());
+    KeepsANegativeMarginOnceTheDollarIsChosen(dialog, dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit());
     Click(&dialog, "Cancel");
   });
   Press(Main->focusWidget(), "F2");
@@ -203,14 +209,7 @@ TEST_F(FixingOrders, KeepANegativeConditionTypedForAMarginRefusedOnceASecurityWi
     ASSERT_TRUE(WaitFor([&] { return relation->isEnabled(); }));
     relation->setCurrentIndex(relation->findText(">"));
     auto* price = Child<TKelmaNumberEdit>(&dialog, "frmCondPrice.nePrice");
-    Fill(price, "-0.05");
-    Press(price, "Tab");
-    const QString typed = price->text();
-    ASSERT_TRUE(price->Valid()) << typed.toStdString();
-    Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SelectValue("USDRUB_TOM");
-    ASSERT_EQ(Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->KeyValue(), Variant("USDRUB_TOM"));
-    EXPECT_EQ(price->text(), typed);
-    EXPECT_TRUE(price->Refused());
+    KeepsANegativeMarginOnceTheDollarIsChosen(dialog, price);
     // Nothing goes while it is refused: Enter only points at it.
     Press(Child(&dialog, "frmSec.lcSec"), "Return");
     EXPECT_TRUE(dialog.isVisible());
