@@ -343,11 +343,13 @@ TEST_F(Dialog, OnAShortOrNarrowScreenItsListGivesUpRoomSoThatNothingScrolls) {
       EXPECT_GE(extent(Whole(*dialog).size()), extent(zoomed.size()) - 2) << where;
       EXPECT_GE(dialog->Names->viewport()->height(), rows * dialog->Names->sizeHintForRow(0)) << where;
 
-      // Moved to a tall screen and shown again, a dialog of fixed size has its list's room back.
+      // Moved to a tall screen and shown again, the dialog has its list's room back, sizeable or not.
       dialog->hide();
       dialog->move(tall.topLeft() + QPoint(100, 100));
       ShowActive(dialog);
       if (!sizeable) EXPECT_EQ(extent(dialog->Names->size()), asked) << where;
+      EXPECT_GE(extent(dialog->Names->size()), asked) << where;
+      EXPECT_GE(extent(dialog->Names->minimumSize()), asked) << where;
       EXPECT_TRUE(tall.contains(Whole(*dialog))) << where;
     }
   }
