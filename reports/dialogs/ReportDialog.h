@@ -9,7 +9,7 @@
 #include "market/elements/TransElemRmCheckFrames.h"
 #include "store/filters/VynFilters.h"
 #include "store/model/VynPointer.h"
-#include "ui/controls/basic/CheckBox.h"
+#include "ui/controls/basic/WrappedCheckBox.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/transactions/framework/BaseTERepeatDialog.h"
 
@@ -118,9 +118,11 @@ private:
   QLabel* CpTrdAcc = Add<QLabel>("CpTrdAcc", "Counterparty account:");
   QLabel* lblCpTrdAccValue = Add<QLabel>("lblCpTrdAccValue", "-");
   QWidget* pnFilters = Add<QWidget>("pnFilters");
-  TKelmaCheckBox* OnlyUrgent = Add<TKelmaCheckBox>("OnlyUrgent", "Show only trades to be settled today");
-  TKelmaCheckBox* CallerFilter = Add<TKelmaCheckBox>("CallerFilter", "Use filter from \"%s\" table");
-  TKelmaCheckBox* AllCpFirms = Add<TKelmaCheckBox>("AllCpFirms", "Show all counterparties' trades");
+  // The filters lie in a row, and their captions, one of which names the table that the dialog came from, take lines
+  // where the screen is too narrow for them on one.
+  TKelmaCheckBox* OnlyUrgent = Add<TWrappedCheckBox>("OnlyUrgent", "Show only trades to be settled today");
+  TKelmaCheckBox* CallerFilter = Add<TWrappedCheckBox>("CallerFilter", "Use filter from \"%s\" table");
+  TKelmaCheckBox* AllCpFirms = Add<TWrappedCheckBox>("AllCpFirms", "Show all counterparties' trades");
   QLabel* UsTrades = Add<QLabel>("UsTrades", "Unsettled trades and margin calls:");
   TVynGrid* gridUsTrades = Add<TVynGrid>("gridUsTrades");
   QLabel* NoUrgentHint = Add<QLabel>("NoUrgentHint",

@@ -15,7 +15,7 @@ constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::
 
 }  // namespace
 
-TWrappedCheckBox::TWrappedCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+TWrappedCheckBox::TWrappedCheckBox(const QString& text, QWidget* parent) : TKelmaCheckBox(text, parent) {
   // On a narrow screen it gives up width as the lists do, down to its longest word.
   LetGiveUpWidth(*this, 0);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QCheckBox>
+#include "ui/controls/basic/CheckBox.h"
 
 namespace salvent {
 
 /// A check box whose caption breaks into lines where its form is too narrow for it on one, as a dialog on a laptop at
-/// 200%; wherever the caption has its room, it looks as any check box.
-class TWrappedCheckBox : public QCheckBox {
+/// 200%; wherever the caption has its room, it looks as any check box. It may be grey as well.
+class TWrappedCheckBox : public TKelmaCheckBox {
   Q_OBJECT
 
 public:

@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QListWidget>
 #include <QTest>
 
@@ -24,7 +25,7 @@ struct TSwitchDialog : TdlgBaseOkCancel {
     SetContent(Column{Switch, MinSize(Names, 30, 6)});
   }
 
-  QCheckBox* Switch = Add<TWrappedCheckBox>(
+  TWrappedCheckBox* Switch = Add<TWrappedCheckBox>(
       "Switch",
       "Turn on the maximum buy and sell intraday positions limits of every security of every board, in lots, "
       "and the limits of money positions of every trading account and every client code of the firm");
@@ -65,6 +66,39 @@ TEST_F(WrappedCheckBox, BreaksItsCaptionIntoLinesOnANarrowScreenAndLooksAsAnyChe
     QTest::mouseClick(dialog->Switch, Qt::LeftButton, {}, {dialog->Switch->width() / 2, dialog->Switch->height() - 4});
     EXPECT_TRUE(dialog->Switch->isChecked()) << sizeable;
   }
+}
+
+/// The look of the box as it is drawn in its dialog.
+QImage Look(QWidget* box) {
+  return box->grab().toImage();
+}
+
+TEST_F(WrappedCheckBox, OfLinesTakesTheKeysAndTheGreyStateAsAnyCheckBox) {
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+  auto* dialog = Open<TSwitchDialog>(false);
+  TWrappedCheckBox* box = dialog->Switch;
+  box->setText("&" + box->text());
+  ASSERT_TRUE(WaitFor([&] { return box->height() >= 2 * box->fontMetrics().height(); }));
+
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_TRUE(box->isChecked()) << "Space";
+  QTest::keyClick(dialog, Qt::Key_T, Qt::AltModifier);
+  EXPECT_TRUE(WaitFor([&] { return !box->isChecked(); })) << "its mnemonic";
+  EXPECT_TRUE(box->hasFocus());
+
+  // The grey mark shows beside the first line, and a click checks the box.
+  const QImage unchecked = Look(box);
+  box->SetState(cbGrayed);
+  const QImage grey = Look(box);
+  box->SetState(cbChecked);
+  const QImage checked = Look(box);
+  EXPECT_NE(grey, unchecked);
+  EXPECT_NE(grey, checked);
+  box->SetState(cbGrayed);
+  QTest::mouseClick(box, Qt::LeftButton, {}, {box->width() / 2, box->height() - 4});
+  EXPECT_EQ(box->State(), cbChecked);
 }
 
 }  // namespace
