@@ -245,7 +245,10 @@ void TdlgPlannedOpsEx::UpdatePackets() {
   for (TPacket& packet : fPackets) {
     if (!packet.View) continue;
     const int count = packet.View->Records().Count();
-    packet.CheckBox->setText(Format(Pluralize(NumberOfOrders(), count), packet.Caption, count));
+    // A caption that takes lines on a narrow screen keeps the count with its unit.
+    const QString number = QString::number(count);
+    packet.CheckBox->setText(Format(Pluralize(NumberOfOrders(), count), packet.Caption, count)
+                                 .replace("(" + number + ' ', "(" + number + QChar::Nbsp));
     SetBold(packet.CheckBox, count > 0 && packet.CheckBox->isChecked());
   }
   ScheduleCalculation(true);

@@ -17,6 +17,7 @@
 #include "risk/calculator/orders/Order.h"
 #include "risk/whatif/RiskDialog.h"
 #include "store/views/VynViewLink.h"
+#include "ui/controls/basic/WrappedCheckBox.h"
 
 namespace salvent {
 
@@ -84,10 +85,11 @@ private:
   bool IsAdministratorUser() const;
 
   QGroupBox* PlannedOps = Add<QGroupBox>("PlannedOps", "Planned operations (orders in \"Enter Packet\" dialog)");
-  QCheckBox* cbOrders = Add<QCheckBox>("cbOrders", "Orders");
-  QCheckBox* cbSwapOrders = Add<QCheckBox>("cbSwapOrders", "SWAP orders");
-  QCheckBox* cbNegdeals = Add<QCheckBox>("cbNegdeals", "Negdeals");
-  QCheckBox* cbSwapNegdeals = Add<QCheckBox>("cbSwapNegdeals", "SWAP negdeals");
+  // Their captions, with the count of each kind, take lines where the screen is too narrow for the row.
+  QCheckBox* cbOrders = Add<TWrappedCheckBox>("cbOrders", "Orders");
+  QCheckBox* cbSwapOrders = Add<TWrappedCheckBox>("cbSwapOrders", "SWAP orders");
+  QCheckBox* cbNegdeals = Add<TWrappedCheckBox>("cbNegdeals", "Negdeals");
+  QCheckBox* cbSwapNegdeals = Add<TWrappedCheckBox>("cbSwapNegdeals", "SWAP negdeals");
   QPushButton* btnEdit = AddButton("btnEdit", "Edit...");
   QLabel* UnifiedLimit = Add<QLabel>("UnifiedLimit", "Required additional collateral in ${curr_id}:");
   QLineEdit* lbUnifiedLimit = MakeResultEdit(Add<QLineEdit>("lbUnifiedLimit"));

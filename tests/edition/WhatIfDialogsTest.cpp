@@ -384,7 +384,8 @@ TEST_F(WhatIfDialogs, WorkOutTheCollateralForAPlannedOrderAndThePlannedCollatera
   EXPECT_FALSE(dialog->ManualMode());
   EXPECT_EQ(FigureOf(dialog, "lbUnifiedLimitAfter"), MoneyToDisplayStr(SingleLimit - 46'250, true, 2));
   EXPECT_EQ(Text(dialog, "lbUnifiedLimit"), "0.00") << "the limit stays above its minimum";
-  EXPECT_THAT(Text(dialog, "cbOrders").toStdString(), HasSubstr("(1 pcs)"));
+  // The count keeps to its unit where the caption takes lines.
+  EXPECT_THAT(Text(dialog, "cbOrders").toStdString(), HasSubstr("(1\u00A0pcs)"));
   EXPECT_EQ(Text(dialog, "lblOrderCount"), "0");
 
   // A thousand dollars more of collateral are worth 87,875 at worst; the dialog works it out by itself.

@@ -167,10 +167,14 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
   const int rest = neededSize().height() - scroller->sizeHint().height();
   const int height = std::max(room.height() - rest, least);
   scroller->SetLimit({width, height});
-  // A bar beside the body, where it scrolls down as well, takes some of the width, which the lists give up first.
+  // A bar beside the body, where it scrolls down as well, takes some of the width, which the lists give up first. A
+  // caption that takes lines makes the body taller, which may bring the bar and its spacing only then.
   if (scroller->Scrolls() && neededSize().width() > room.width() && ShareListSizes(form, Qt::Horizontal, 1)) {
     scroller->SetLimit({QWIDGETSIZE_MAX, height});
-    GiveUpListSize(form, Qt::Horizontal, room.width(), neededSize);
+    GiveUpListSize(form, Qt::Horizontal, room.width(), [&] {
+      scroller->SetLimit(scroller->fLimit);
+      return neededSize();
+    });
     width = widthLimit();
     scroller->SetLimit({width, height});
   }
