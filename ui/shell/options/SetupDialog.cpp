@@ -1,6 +1,9 @@
 #include "ui/shell/options/SetupDialog.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
+#include <QTabBar>
 
 #include "engine/UlmarManager.h"
 #include "foundation/prompts/UserPrompts.h"
@@ -19,6 +22,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/KeyMaps.h"
+#include "ui/toolkit/layout/ListHeights.h"
 
 namespace salvent {
 namespace {
@@ -82,8 +86,10 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
   for (const auto& [page, caption] : pages) page->setWindowTitle(caption());
   for (QWidget* page : {ViewPage, ActionsPage, AdvancedPage, TablesPage, SignalsPage, KeyboardPage})
     page->setProperty("UserPage", true);
-  // Every tab in sight: the dialog is as wide as its tabs.
-  pcSetup->setUsesScrollButtons(false);
+  // Every tab in sight: the dialog is as wide as its tabs (BeforeShown), unless its screen is too narrow for them, as a
+  // laptop's at 200%, where the tabs give up width as the lists do and scroll by their arrows, rather than the whole
+  // body across.
+  LetGiveUpWidth(*pcSetup, 0);
 
   Profile->setBuddy(cbProfile);
   lbLang->setBuddy(cbLang);
@@ -201,6 +207,11 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
 }
 
 TdlgBaseSetup::~TdlgBaseSetup() = default;
+
+void TdlgBaseSetup::BeforeShown() {
+  pcSetup->setMinimumWidth(std::max(pcSetup->tabBar()->sizeHint().width(), pcSetup->minimumSizeHint().width()));
+  TdlgBaseOkCancel::BeforeShown();
+}
 
 void TdlgBaseSetup::AddCustomSheet(const QString& name, const QString& caption, QWidget* control) {
   auto* page = new QWidget(pcSetup);

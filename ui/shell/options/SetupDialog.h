@@ -174,6 +174,7 @@ protected:
   /// Moves the selected caption items, in their order, to start at `position` among the items as they are now.
   void RepositionSelection(int position);
 
+  void BeforeShown() override;
   void DoShow() override;
   bool CloseQuery() override;
   void BeforeDestruction() override;
