@@ -18,6 +18,7 @@
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/frames/TransElemFirmFrame.h"
 #include "ui/transactions/frames/TransElemHiddenFrame.h"
 #include "ui/transactions/frames/TransElemMktLimitFrame.h"
@@ -84,10 +85,11 @@ TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgOrderBase(arg
   SetCaption("Enter Order");
   TransactionName = TransactionFor(IsAdministrator());
   // The order on the left, whose account and what it costs on the right: a laptop's screen holds it all.
-  SetContent(
+  // On a laptop at 200%, the account lies below the order, and the two scroll down together.
+  SetContent(Stacking(
       salvent::Row{Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, Stretch()}, Space(),
                    Column{frmLifeTime, frmImmCancel, frmSplitFlag, frmMember, frmTrdAccFirm, frmClientRef, frmTrdAcc,
-                          frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck, frmCommission, Stretch()}});
+                          frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck, frmCommission, Stretch()}}));
 }
 
 QString TdlgTransOrder::ConfirmPrompt() {
@@ -133,10 +135,10 @@ TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgOrder
   // The near leg of a swap sells what the far leg buys back.
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");
-  SetContent(salvent::Row{
+  SetContent(Stacking(salvent::Row{
       Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmLifeTime, frmPositionSWAP, Stretch()}, Space(),
       Column{frmMember, frmTrdAccFirm, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType,
-             frmRmCheck, frmCommission, Stretch()}});
+             frmRmCheck, frmCommission, Stretch()}}));
 }
 
 QString TdlgTransOrderSwap::ConfirmPrompt() {

@@ -20,6 +20,7 @@
 #include "ui/controls/edits/Refusal.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
@@ -124,7 +125,7 @@ void TdlgTransAlgoOrder::LayOut(const TLayoutItem& order) {
       Inside(gbWorkTime, Grid({{FromTime, Width(dtFrom, 9), FromNow}, {ToTime, Width(dtTo, 9), nullptr}})),
       Inside(gbInterval, Row{IntervalType, Width(dtInterval, 9), Width(neOrderCount, 8)}),
       Inside(gbRandomization, Column{MinWidth(tbRandomCoef, 30), Row{lbMin, Grow(lbMid), lbMax}}), Stretch()};
-  SetContent(Column{Row{order, Space(2 * ControlSpacing), algorithm}, frmTrdAccFirm, frmTrdAcc});
+  SetContent(Column{Stacking(Row{order, Space(2 * ControlSpacing), algorithm}), frmTrdAccFirm, frmTrdAcc});
 }
 
 QChar TdlgTransAlgoOrder::ShiftEntryType(const TVynParams& params) {

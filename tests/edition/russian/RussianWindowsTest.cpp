@@ -740,10 +740,7 @@ QStringList OutOfReach(QWidget& window, const QScreen& screen) {
         faults << Format("%s, %d wide, lies in a body that scrolls across", list->objectName(), list->width());
     }
     // A body scrolls down at most: what is too wide for the screen takes lines, scrolls inside itself or lies below.
-    // The order dialogs, whose frames lie in a row of columns, still scroll across.
-    static const QStringList AcrossStill{"TdlgTransOrder", "TdlgTransAlgoOrder", "TdlgTransAlgoOrderSwap"};
-    if (!AcrossStill.contains(QString(window.metaObject()->className()).section("::", -1)))
-      faults << Format("the body, %d wide, scrolls across in %d", scroller->widget()->width(), scroller->width());
+    faults << Format("the body, %d wide, scrolls across in %d", scroller->widget()->width(), scroller->width());
   }
   return faults + ClippedTexts(window);
 }

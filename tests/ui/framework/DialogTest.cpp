@@ -314,6 +314,47 @@ TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
   EXPECT_FALSE(dialog->isVisible());
 }
 
+/// Two columns of fields that lie side by side on a tall screen, and are wider together than a laptop's at 200%.
+struct TColumnsDialog : TdlgBaseOkCancel {
+  TColumnsDialog() : TdlgBaseOkCancel(MainForm()) {
+    SetContent(Stacking(Row{Column{Field(Order, Width(edOrder, 50))}, Column{Field(Account, Width(edAccount, 50))}}));
+  }
+
+  QLabel* Order = Add<QLabel>("Order", "Order:");
+  QLineEdit* edOrder = Add<QLineEdit>("edOrder");
+  QLabel* Account = Add<QLabel>("Account", "Account:");
+  QLineEdit* edAccount = Add<QLineEdit>("edAccount");
+};
+
+TEST_F(Dialog, OnANarrowScreenItsColumnsLieOneBelowTheOtherRatherThanScrollAcross) {
+  const QRect tall = Main->screen()->availableGeometry();
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  const auto sideBySide = [](const TColumnsDialog& dialog) {
+    return dialog.edAccount->mapTo(&dialog, QPoint()).x() >
+           dialog.edOrder->mapTo(&dialog, QPoint(dialog.edOrder->width(), 0)).x();
+  };
+  Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TColumnsDialog>();
+  EXPECT_TRUE(sideBySide(*dialog));
+  const int width = dialog->width();
+  ASSERT_GT(width, zoomed.width());
+
+  Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+  dialog = Open<TColumnsDialog>();
+  EXPECT_FALSE(sideBySide(*dialog));
+  EXPECT_GT(dialog->edAccount->mapTo(dialog, QPoint()).y(), dialog->edOrder->mapTo(dialog, QPoint()).y());
+  EXPECT_TRUE(zoomed.contains(Whole(*dialog)));
+  const TBodyScroller* scroller = TBodyScroller::Of(*dialog);
+  EXPECT_FALSE(scroller && scroller->ScrollsSideways());
+
+  // Moved to a tall screen and shown again, the columns lie side by side again.
+  dialog->hide();
+  dialog->move(tall.topLeft() + QPoint(100, 100));
+  ShowActive(dialog);
+  EXPECT_TRUE(sideBySide(*dialog));
+  EXPECT_EQ(dialog->width(), width);
+}
+
 TEST_F(Dialog, OnAShortOrNarrowScreenItsListGivesUpRoomSoThatNothingScrolls) {
   const QRect tall = Main->screen()->availableGeometry();
   const QRect zoomed = ZoomedLaptopScreen().availableGeometry();

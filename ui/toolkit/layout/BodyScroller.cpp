@@ -72,6 +72,25 @@ QBoxLayout* TakeItems(QBoxLayout& box, int count) {
   return column;
 }
 
+constexpr char StackingProperty[] = "stacking";
+
+/// Lays the columns that Stacking() made side by side, or one below the other where the form is then wider than `room`.
+template <class NeededSize>
+void StackColumns(QWidget& form, int room, const NeededSize& neededSize) {
+  QList<QBoxLayout*> rows;
+  for (QBoxLayout* box : form.findChildren<QBoxLayout*>()) {
+    if (box->property(StackingProperty).toBool()) rows << box;
+  }
+  if (rows.isEmpty()) return;
+  const auto lay = [&](QBoxLayout::Direction direction) {
+    for (QBoxLayout* row : rows) row->setDirection(direction);
+    Relayout(form);
+  };
+  lay(QBoxLayout::LeftToRight);
+  if (neededSize().width() <= room) return;
+  lay(QBoxLayout::TopToBottom);
+}
+
 /// Lets the lists of the form give up height, or width, as evenly as they can, until the form is no taller, or no
 /// wider, than `room`, or until they are down to a few lines or words each, when what lies above the button row has to
 /// scroll as well.
@@ -107,6 +126,11 @@ void KeepTheWheelFromFocusing(QWidget& body) {
 
 }  // namespace
 
+TLayoutItem Stacking(const Row& columns) {
+  columns.layout->setProperty(StackingProperty, true);
+  return columns;
+}
+
 TBodyScroller::TBodyScroller(QWidget* form) : QScrollArea(form) {
   setObjectName("BodyScroller");
   setFrameShape(QFrame::NoFrame);
@@ -131,6 +155,7 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
   };
   TBodyScroller* scroller = Of(form);
   if (scroller) scroller->SetLimit({QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
+  StackColumns(form, room.width(), neededSize);
   // Narrower lists may take more lines for their captions, and so come first.
   GiveUpListSize(form, Qt::Horizontal, room.width(), neededSize);
   GiveUpListSize(form, Qt::Vertical, room.height(), neededSize);

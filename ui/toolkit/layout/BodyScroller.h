@@ -2,7 +2,13 @@
 
 #include <QScrollArea>
 
+#include "ui/toolkit/layout/Layout.h"
+
 namespace salvent {
+
+/// Columns side by side where the screen has room for them, and one below the other on a screen too narrow, as a
+/// laptop's at 200%, rather than a body that scrolls across.
+TLayoutItem Stacking(const Row& columns);
 
 /// Holds what lies above a form's button row, or what the form marked Scrollable, once the form is too tall or too wide
 /// for its screen, so that the buttons stay in sight. It is as large as what it holds, up to a limit each way, and

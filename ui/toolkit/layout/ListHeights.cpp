@@ -36,14 +36,12 @@ void SetLeast(QWidget& control, Qt::Orientation orientation, int extent) {
   }
 }
 
-/// Has the layouts within the container find their sizes again. Before a form first shows, its controls count as
-/// hidden, and a change of a control's least size reaches no layout by itself.
+}  // namespace
+
 void Relayout(QWidget& container) {
   for (QLayout* inner : container.findChildren<QLayout*>()) inner->invalidate();
   for (QWidget* child : container.findChildren<QWidget*>()) child->updateGeometry();
 }
-
-}  // namespace
 
 void LetGiveUpHeight(QWidget& control, int fewest) {
   control.setProperty(HeightProperties.fewest, fewest);

@@ -19,6 +19,10 @@ void LetGiveUpWidth(QWidget& control, int fewest);
 /// fewest, at 0, to the one that it asked for, at 1. Whether any of them can give some up.
 bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share);
 
+/// Has the layouts within the container find their sizes again. Before a form first shows, its controls count as
+/// hidden, and a change of a control's least size, or of a layout's direction, reaches no layout by itself.
+void Relayout(QWidget& container);
+
 /// Whether the form has taken from the control some of the width that it asked for.
 bool GaveUpWidth(const QWidget& control);
 
