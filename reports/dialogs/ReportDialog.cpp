@@ -116,7 +116,7 @@ TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepea
                           Field(TrdAcc, lblTrdAccValue), Space(16), Field(CpTrdAcc, lblCpTrdAccValue), Stretch()},
              0),
       Inside(pnFilters, salvent::Row{OnlyUrgent, CallerFilter, AllCpFirms, Stretch()}, 0), UsTrades,
-      Grow(MinSize(gridUsTrades, 110, 10), 3),
+      Grow(MinSize(gridUsTrades, 110, 10, LeastListLines - 1), 3),
       salvent::Row{CheckAll, ClearAll, CheckSelectedButton, ClearSelectedButton, Stretch(), Total, lblTotalValue,
                    Space(16), Selected, lblSelectedValue, Space(16), NetQty, lblNetQtyValue, Space(16), NetAmount,
                    lblNetSumValue},

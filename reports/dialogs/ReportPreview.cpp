@@ -284,10 +284,17 @@ TReportPreview::TReportPreview(TdlgTransReport& dialog, QWidget* panel)
       gridPositionsFormatCell(grid, canvas, cell);
     };
   }
+  // On a short screen the trades to check keep their lines, and the preview gives up more of its own, down to a row
+  // of each grid below its header, so that the dialog fits.
+  constexpr int FewestPreviewLines = 3;
   InstallLayout(pnPositions,
-                Column{salvent::Row{lbPositions, PositionsBreach, Stretch()}, Grow(MinSize(gridPositions, 20, 9))}, 0);
+                Column{salvent::Row{lbPositions, PositionsBreach, Stretch()},
+                       Grow(MinSize(gridPositions, 20, 9, FewestPreviewLines))},
+                0);
   InstallLayout(pnHoldings,
-                Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()}, Grow(MinSize(gridHoldings, 20, 9))}, 0);
+                Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()},
+                       Grow(MinSize(gridHoldings, 20, 9, FewestPreviewLines))},
+                0);
   // The notice that takes the preview's place reads where the preview begins.
   InstallLayout(panel, Column{AddonsText, Grow(salvent::Row{pnPositions, pnHoldings})}, 0);
   for (QWidget* half : {pnPositions, pnHoldings}) half->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

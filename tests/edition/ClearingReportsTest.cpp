@@ -20,9 +20,11 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/shell/Startup.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
 namespace salvent {
@@ -737,6 +739,28 @@ TEST_P(ClearingReportsInEachLanguage, KeepTheReportDialogsSizeAndPlaceAsTheCheck
     });
     ChooseFromRowMenu(trades, Action("Report").text());
   }
+}
+
+// On a laptop's screen at 200% the trades and the preview give up lines, and the filters' captions break into lines,
+// so that the whole dialog fits, with a row of each grid in sight, rather than scroll its body down and across.
+TEST_P(ClearingReportsInEachLanguage, FitTheReportDialogToALaptopsScreenAt200Percent) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  QScreen& screen = ZoomedLaptopScreen();
+  Main->SetBounds(screen.availableGeometry());
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    Picture(&dialog, QString("report-zoomed-laptop-%1").arg(GetParam()));
+    EXPECT_TRUE(screen.availableGeometry().contains(dialog.frameGeometry()));
+    EXPECT_FALSE(TBodyScroller::Of(dialog) && TBodyScroller::Of(dialog)->Scrolls());
+    EXPECT_FALSE(TBodyScroller::Of(dialog) && TBodyScroller::Of(dialog)->ScrollsSideways());
+    for (const char* name : {"gridUsTrades", "gridPositions", "gridHoldings"}) {
+      const auto* grid = Child<TVynGrid>(&dialog, name);
+      EXPECT_GE(grid->viewport()->height(), grid->HeaderHeight() + grid->DefaultRowHeight()) << name;
+    }
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(trades, Action("Report").text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ClearingReportsInEachLanguage, Values("English", "Russian"));
