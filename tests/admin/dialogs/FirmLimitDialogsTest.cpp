@@ -3,10 +3,13 @@
 #include "admin/dialogs/FirmLimitDialogs.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
+#include "tests/platform/support/Values.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
+#include "ui/transactions/dialogs/SetFirmLimitExternalDialog.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
 namespace test {
@@ -40,6 +43,61 @@ TEST_F(FirmLimitsByMoney, AreSetForTheFirmTheDialogCameWithAndLeaveItOpen) {
   EXPECT_EQ(sent[0].params.at("UPPERLIMIT"), "3000000");
   EXPECT_EQ(sent[0].params.at("UPPERLIMITSET"), "N");
   EXPECT_EQ(dialog->ModalResult(), mrNone);
+}
+
+// An amount typed in Russian, grouped or with the comma, goes out as typed; one of more decimals than a limit has, or
+// past what the exchange counts up to, stays as typed, refused, and the dialog sends nothing in its place.
+TEST_F(FirmLimitsByMoney, AndTheFirmsAndUsersLimitsSendTheAmountAsTypedOrRefuseIt) {
+  const TScopedLocale russian("ru_RU");
+  struct {
+    const char* dialog;
+    std::function<TdlgBaseTE*(const TVynParams&)> open;
+    const char *box, *param;
+    /// A box that the dialog wants filled as well.
+    const char* other = nullptr;
+  } const dialogs[] = {
+      {"by money", [this](const TVynParams& p) { return OpenDialog<TdlgTransOprLoadPosn>(p); }, "edExtLimit", "LIMIT1",
+       "edUpperLimit"},
+      {"internal", [this](const TVynParams& p) { return OpenDialog<TdlgTransSetFirmLimitInternal>(p); },
+       "Limit.edLimit", "LIMIT2"},
+      {"external", [this](const TVynParams& p) { return OpenDialog<TdlgTransSetFirmLimitExternal>(p); },
+       "Limit.edExtLimit", "LIMIT1"},
+      {"user", [this](const TVynParams& p) { return OpenDialog<TdlgTransSetUserLimit>(p); }, "frmLimit.edLimit",
+       "CASHLIMIT"},
+  };
+  struct {
+    const char *typed, *shown;
+    std::optional<TFixed> sent;
+  } const amounts[] = {
+      {"1 250 000,5", "1250000,5", TFixed{12500005, 1}},
+      {"1250000.5", "1250000,5", TFixed{12500005, 1}},
+      {"-500", "-500", TFixed{-500, 0}},
+      {"1250000,555", "1250000,555", std::nullopt},
+      {"99999999999999999999", "99999999999999999999", std::nullopt},
+      {"9223372036854775807", "9223372036854775807", std::nullopt},
+  };
+  TVynParams params = Row;
+  params.Add("FIRMID", "NRTH00100000");
+  params.Add("USERID", simulator::kTrader.id);
+  for (const auto& kind : dialogs) {
+    for (const auto& amount : amounts) {
+      SCOPED_TRACE(std::string(kind.dialog) + ": " + amount.typed);
+      TdlgBaseTE* dialog = kind.open(params);
+      if (kind.other) Type(Child<QWidget>(dialog, kind.other), "3 000 000");
+      auto* box = Child<TKelmaNumberEdit>(dialog, kind.box);
+      Type(box, amount.typed);
+      EXPECT_EQ(box->text(), amount.shown);
+      EXPECT_EQ(box->Refused(), !amount.sent);
+      EXPECT_EQ(Child<QWidget>(dialog, "Ok")->isEnabled(), amount.sent.has_value());
+      const Variant sent = Gathered(dialog).Get(kind.param);
+      if (amount.sent) {
+        EXPECT_EQ(sent.ToFixed(), *amount.sent);
+      } else {
+        EXPECT_FALSE(VarAssigned(sent));
+      }
+      dialog->close();
+    }
+  }
 }
 
 TEST_F(FirmLimitsByMoney, NameTheFirmWhereTheProfileShowsCounterpartyFirmNames) {
