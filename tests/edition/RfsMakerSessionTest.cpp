@@ -98,6 +98,7 @@ TEST_F(RfsMaker, TheMakersDesktopWindowKeepsWithinTheSheetOfALaptopsScreenAt200P
   ASSERT_TRUE(toTheTop());
   ASSERT_NO_FATAL_FAILURE(choose(frame));
   for (const char* name : {"Send", "Stop", "RfsSession"}) EXPECT_TRUE(inSight(name)) << name;
+  Picture(Main.Get(), "rfs-maker-window-zoomed-laptop-chosen");
   ASSERT_NO_FATAL_FAILURE(choose(*other));
   ASSERT_TRUE(toTheTop());
   auto* firstBox = Child<QWidget>(maker, "neBuy");
