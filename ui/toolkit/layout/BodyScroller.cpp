@@ -260,12 +260,16 @@ void TBodyScroller::FollowFocus(QWidget* focused) {
   if (!reachable.empty() && focused == reachable.back()) bar->setValue(bar->maximum());
   // The whole box comes into sight, where Qt would bring an edit's caret alone: with the buttons of a box whose inner
   // edit takes its focus, as a spin box's does, and with the margin that Qt leaves where the viewport has room for it.
+  // A box larger than the view, as a set of pages whose tabs take its focus, leaves the focused control itself in
+  // sight, where Qt would bring the box's middle.
+  const QSize view = viewport()->size();
   QWidget* box = focused;
-  while (box->parentWidget() && box->parentWidget() != widget() && box->parentWidget()->focusProxy() == box) {
-    box = box->parentWidget();
+  for (QWidget* outer = box->parentWidget(); outer && outer != widget() && outer->focusProxy() == box &&
+                                             outer->width() <= view.width() && outer->height() <= view.height();
+       outer = box->parentWidget()) {
+    box = outer;
   }
   const QRect place(box->mapTo(widget(), QPoint()), box->size());
-  const QSize view = viewport()->size();
   if (place.width() > view.width() || place.height() > view.height()) return ensureWidgetVisible(box);
   constexpr int margin = 50;
   ensureVisible(place.center().x(), place.center().y(), std::min(place.width() / 2 + margin, view.width() / 2),

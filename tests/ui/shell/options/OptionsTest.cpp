@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include "ui/shell/options/SetupDialog.h"
 #include "ui/shell/signals/SignalCommands.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 
 namespace salvent {
 namespace {
@@ -129,6 +131,28 @@ TEST_F(Options, ShowEveryTextWhole) {
       Click(&edit, "Cancel");
     });
     Click(&dialog, "ConnectionModify");
+    Click(&dialog, "Cancel");
+  });
+}
+
+TEST_F(Options, KeepTheirTabsInSightOnALaptopsScreenAt200Percent) {
+  LogOn();
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  Main->SetBounds({zoomed.topLeft() + QPoint(20, 20), QSize(600, 340)});
+  WithPreferences([](TForm& dialog) {
+    auto* pages = Child<QTabWidget>(&dialog, "pcSetup");
+    const TBodyScroller* scroller = TBodyScroller::Of(dialog);
+    ASSERT_TRUE(scroller && scroller->Scrolls());
+    const auto tabsInSight = [&] {
+      const QRect tabs(pages->tabBar()->mapTo(scroller->viewport(), QPoint()), pages->tabBar()->size());
+      return scroller->viewport()->rect().contains(tabs);
+    };
+    EXPECT_TRUE(tabsInSight()) << "as the dialog opens";
+    for (int step = 1; step < pages->count(); ++step) {
+      Press(QApplication::focusWidget(), "Ctrl+Tab");
+      QApplication::processEvents();
+      EXPECT_TRUE(tabsInSight()) << pages->tabText(pages->currentIndex()).toStdString();
+    }
     Click(&dialog, "Cancel");
   });
 }
