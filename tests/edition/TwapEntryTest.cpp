@@ -239,10 +239,7 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUnt
     Fill(&dialog, "dtFrom", "14:40:00");
     Fill(&dialog, "dtTo", "15.35");
   });
-  Modals.Answer(mrYes);
-  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
-
-  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; }));
+  ASSERT_TRUE(SentFromTheRowMenu());
   const std::map<std::string, std::string> sent = Sent(0);
   EXPECT_EQ(sent.at("PRICELIMIT"), "92.45");
   EXPECT_EQ(sent.at("STARTTIME"), "144000");
@@ -273,10 +270,7 @@ TEST_F(TwapEntry, RefusesAShiftTypedWithMoreDecimalsThanTheInstrumentChosenAfter
     Picture(&dialog, "twap-refused-shift");
     Fill(shift, "0.0025");
   });
-  Modals.Answer(mrYes);
-  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
-
-  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; }));
+  ASSERT_TRUE(SentFromTheRowMenu());
   EXPECT_EQ(Sent(0).at("SECCODE"), "USDRUB_TOM");
   EXPECT_EQ(Sent(0).at("PRICESHIFTENTRYTYPE"), "A");
   EXPECT_EQ(Sent(0).at("PRICESHIFT"), "0.0025");
@@ -300,10 +294,7 @@ TEST_F(TwapEntryInRussian, SendsTheLimitAndLotsAsTypedWithTheRussianKeys) {
     EXPECT_THAT(orders->LimitsText().toStdString(), testing::StartsWith("Количество заявок: допустимы числа от 1 до"));
     Fill(orders, "2");
   });
-  Modals.Answer(mrYes);
-  ChooseFromRowMenu(Secs, "Ввести алг&о-пакет заявок TWAP...");
-
-  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; }));
+  ASSERT_TRUE(SentFromTheRowMenu("Ввести алг&о-пакет заявок TWAP..."));
   EXPECT_EQ(Sent(0).at("PRICELIMIT"), "92.45");
   EXPECT_EQ(Sent(0).at("QUANTITY"), "1000");
 }

@@ -25,8 +25,7 @@ using test::WaitFor;
 using RfsTakerWindow = test::RfsTakerTest;
 
 TEST_F(RfsTakerWindow, WritesAnAmountThatCameBeforeItsSecurityTheSecuritysWay) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
   // A desktop's amount is in units, and stays so while the securities haven't come.
@@ -38,8 +37,7 @@ TEST_F(RfsTakerWindow, WritesAnAmountThatCameBeforeItsSecurityTheSecuritysWay) {
 }
 
 TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDoesntTakeAndSaysWhatItTakes) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("USDRUB_TOM");
   auto* amount = Child<QComboBox>(taker, "cbAmount");
@@ -90,8 +88,7 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
 // one lacks: an amount that the trader typed stays, refused in red where the new security doesn't take it, rather than
 // give way to the security's first amount, which Start would send.
 TEST_F(RfsTakerWindow, KeepsTheAmountTypedWhenAnotherSecurityIsChosen) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
   auto* amount = Child<QComboBox>(taker, "cbAmount");
@@ -122,14 +119,11 @@ TEST_F(RfsTakerWindow, KeepsTheAmountTypedWhenAnotherSecurityIsChosen) {
   test::Fill(taker, "cbAmount", "7m");
   test::Press(taker, "Tab");
   test::Fill(taker, "cbDuration", "30");
-  Click(taker, "StartStop");
-  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
-  EXPECT_EQ(Auctions().back().at("QUANTITY"), "7000");
+  EXPECT_EQ(StartedWith(taker, "QUANTITY"), "7000");
 }
 
 TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAndAsksForTheOneThatItShows) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* duration = Child<QComboBox>(taker, "cbDuration");
   // What is no number of seconds stays as typed, says what the box takes and starts nothing; a box left empty or

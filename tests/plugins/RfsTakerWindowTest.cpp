@@ -90,8 +90,7 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
 }
 
 TEST_F(RfsTakerWindow, TakesTheBestOfTwoMakersOffersAtThePriceThatTheButtonAndTheAuctionsListShow) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   const std::string auction = std::to_string(taker->AuctionID());
@@ -142,15 +141,13 @@ TEST_F(RfsTakerWindow, TakesTheBestOfTwoMakersOffersAtThePriceThatTheButtonAndTh
 }
 
 TEST_F(RfsTakerWindow, ShowsTheDeeperQuotesInTheInstrumentsDecimals) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   // Gold is priced in kopecks, which the book, keeping four decimals for every instrument, showed as 7450.0500.
   Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("GLDRUB_TOM");
   test::Fill(taker, "cbAmount", "15000g");
   test::Press(taker, "Tab");
-  Click(taker, "StartStop");
-  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+  ASSERT_TRUE(Started(taker));
   const std::string auction = std::to_string(taker->AuctionID());
   Simulator.Execute(simulator::kRival.id, "RFS_QUOTE_PLACE",
                     {{"AUCTIONID", auction}, {"BUYSELL", " "}, {"BUYPRICE", "7449.95"}, {"SELLPRICE", "7450.03"}});
@@ -168,8 +165,7 @@ TEST_F(RfsTakerWindow, ShowsTheNewSettlementDateOnceTheTradingDayMovesOn) {
   // A trader who stays logged on over midnight: tomorrow's instrument settles a day later from the first second of
   // the new day, and the window says so without being opened again.
   Simulator.StartClockAt(simulator::Clock::At(20261231, 235955));
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
   security->SelectValue("USDRUB_TOM");
@@ -181,8 +177,7 @@ TEST_F(RfsTakerWindow, ShowsTheNewSettlementDateOnceTheTradingDayMovesOn) {
 }
 
 TEST_F(RfsTakerWindow, FollowsATakeThatAwaitsTheExternalMakerUntilItConfirmsTheDeal) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   // Today's dollars are dealt by a maker outside the exchange, who confirms a take a second later.
   ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "USDRUB_TOD"));
@@ -204,8 +199,7 @@ TEST_F(RfsTakerWindow, FollowsATakeThatAwaitsTheExternalMakerUntilItConfirmsTheD
 }
 
 TEST_F(RfsTakerWindow, LetsAnAuctionRunOutAndStopsAnotherOnRequest) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker, "2"));
   ASSERT_TRUE(WaitFor([&] {
@@ -227,8 +221,7 @@ TEST_F(RfsTakerWindow, LetsAnAuctionRunOutAndStopsAnotherOnRequest) {
 }
 
 TEST_F(RfsTakerWindow, AsksForPricesAndTakesTheBestOfferByKeysAlone) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   const auto focused = [] {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -290,8 +283,7 @@ TEST_F(RfsTakerWindow, TabAndShiftTabGoRoundItsBoxesPastTheLastAndTheFirst) {
 }
 
 TEST_F(RfsTakerWindow, SaysTheServiceIsGoneWhenTheSessionDropsAndStartsAgainOnceItIsBack) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   ASSERT_TRUE(Quoted(taker));
@@ -437,8 +429,7 @@ TEST_P(RfsTakerSheet, ShowsItsTakersWholeInThePlacesThatTheDefaultSheetGivesThem
 INSTANTIATE_TEST_SUITE_P(Languages, RfsTakerSheet, testing::Values("English", "Russian"));
 
 TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* window = DisplayOf(*taker);
   ASSERT_NE(window, nullptr);
@@ -454,8 +445,7 @@ TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
 using WhatWasChosenInRfs = RfsTakerWindow;
 
 TEST_F(WhatWasChosenInRfs, ARefusedTakeSaysWhyInTheWindowWithTheBestPriceNowAndTheNextClickTakesThat) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   ASSERT_TRUE(Quoted(taker));
@@ -490,8 +480,7 @@ TEST_F(WhatWasChosenInRfs, ARefusedTakeSaysWhyInTheWindowWithTheBestPriceNowAndT
 TEST_F(WhatWasChosenInRfs, LosesNothingOfATakeThatTheExchangeRefusesOnceTheAuctionHasEndedAndSaysWhyUnderTheEnd) {
   const simulator::Clock::Time noon = simulator::Clock::At(20270104, 120000);
   Simulator.StartClockAt(noon);
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   ASSERT_TRUE(Quoted(taker));
@@ -536,14 +525,11 @@ TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSecurityThatTheTraderChoseBeforeI
   Simulator.Rfs().Resume();
   ASSERT_TRUE(WaitFor([&] { return Child<QPushButton>(taker, "StartStop")->isEnabled(); }));
   EXPECT_EQ(VarToStr(security->KeyValue()), "EURRUB_TOM");
-  Click(taker, "StartStop");
-  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
-  EXPECT_EQ(Auctions().back().at("SECCODE"), "EURRUB_TOM");
+  EXPECT_EQ(StartedWith(taker, "SECCODE"), "EURRUB_TOM");
 }
 
 TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSessionAndCantAskMeanwhile) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
   auto* account = Child<TVynLookupCombo>(taker, "TrdAcc");
@@ -595,16 +581,14 @@ TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSession
   EXPECT_TRUE(Child<QRadioButton>(taker, "SellSide")->isChecked());
   EXPECT_EQ(test::TextOf(taker, "cbDuration"), "60");
   EXPECT_FALSE(Child<QLabel>(taker, "Notice")->isVisible());
-  Click(getPrice);
-  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+  ASSERT_TRUE(Started(taker));
   EXPECT_EQ(Auctions().back().at("SECCODE"), "EURRUB_TOM");
   EXPECT_EQ(Auctions().back().at("DIRECTION"), "S");
   EXPECT_EQ(Auctions().back().at("QUANTITY"), "2000");
 }
 
 TEST_F(RfsTakerWindow, IgnoresQuotesThatComeAfterTheAuctionEndedOrTheWindowClosed) {
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker, "2"));
   ASSERT_TRUE(WaitFor([&] {
@@ -637,8 +621,7 @@ struct RfsTakerOffStep : RfsTakerWindow, testing::WithParamInterface<std::pair<c
 
 TEST_P(RfsTakerOffStep, SaysThatThePriceIsOffTheStepAndSendsNothing) {
   Settings().Globals().Language = GetParam().first;
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   ASSERT_TRUE(Quoted(taker));
@@ -674,8 +657,7 @@ TEST_P(RfsTakerShortSale, SaysWhyTheExchangeRefusedTheTakeAndTradesNothing) {
   Simulator.Execute(
       simulator::kOperator.id, "SET_TRDACC_FULLCOVERED",
       {{"FIRMID", simulator::kTrader.firm}, {"TRDACCID", simulator::kTrader.account}, {"FULLCOVEREDSELL", "Y"}});
-  LogOnBoth();
-  TfrRfsTaker* taker = OpenTaker();
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "EURRUB_TOM"));
   ASSERT_TRUE(Quoted(taker));

@@ -120,6 +120,14 @@ struct TwapEntry : AlgoSession {
     return prompts.Shown.size() == 1 ? prompts.Shown[0].message.toStdString() : "no single refusal";
   }
 
+  /// Confirms the order ahead, opens the TWAP dialog from the instrument's row menu item `item` and waits until the
+  /// exchange has the one TWAP order: false when none came.
+  [[nodiscard]] bool SentFromTheRowMenu(const QString& item = "Enter TWAP Order Algo-packet...") {
+    Modals.Answer(mrYes);
+    ChooseFromRowMenu(Secs, item);
+    return WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; });
+  }
+
   static void Quantity(TdlgTransAlgoOrder& dialog, const char* lots, const char* orders) {
     Fill(&dialog, "frmQty.edQty", lots);
     Fill(&dialog, "neOrderCount", orders);

@@ -52,6 +52,11 @@ protected:
                            " shown " + Modals.Texts().join(" | ").toStdString());
     return taker;
   }
+  /// Logs on, with the request-for-stream session, and opens the window ready to start an auction.
+  salvent::TfrRfsTaker* LogOnAndOpenTaker() {
+    LogOnBoth();
+    return OpenTaker();
+  }
   /// Chooses the security, types the amount and the duration and asks for prices.
   void Start(salvent::TfrRfsTaker* taker, const QString& duration = "30", const QString& code = "USDRUB_TOM") {
     auto* security = Child<salvent::TVynLookupCombo>(taker, "SecCode");
@@ -61,8 +66,16 @@ protected:
     Press(taker, "Tab");
     EXPECT_EQ(TextOf(taker, "cbAmount"), "3M");
     Fill(taker, "cbDuration", duration);
+    ASSERT_TRUE(Started(taker));
+  }
+  /// Presses Start and waits until the window has the auction's number: false when no auction started.
+  [[nodiscard]] bool Started(salvent::TfrRfsTaker* taker) {
     Click(taker, "StartStop");
-    ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+    return WaitFor([&] { return taker->AuctionID() != 0; });
+  }
+  /// The field `name` of the auction that Start sends, or "no auction" when none started.
+  std::string StartedWith(salvent::TfrRfsTaker* taker, const std::string& name) {
+    return Started(taker) ? Auctions().back().at(name) : "no auction";
   }
   /// Lets the makers quote until the window shows both sides.
   bool Quoted(salvent::TfrRfsTaker* taker) {
