@@ -60,7 +60,13 @@ void TVynRecord::SetRowFlags(TVynRecordFlags flags) {
   flags = flags - rfSwapped + fRowFlags * rfSwapped;
   if (std::exchange(fRowFlags, flags) == flags) return;
   fTable->SetModified(true);
-  Notify(acStatusChanged);
+  Announce(acStatusChanged);
+}
+
+void TVynRecord::Announce(TVynAction action) {
+  // The record list passes the change on to the table as it stands, which hands a record's change to its listeners.
+  if (Owner() == &fTable->Records()) return fTable->RouteData({this, action});
+  Notify(action);
 }
 
 std::byte* TVynRecord::ChooseBuffer() const {
@@ -134,7 +140,7 @@ void TVynRecord::Post() {
   CalculateColumns(false);
 
   const TWatch alive(this);
-  if (!fTable->fObservers.IsEmpty()) Notify(acPrepareUpdate);
+  if (!fTable->fObservers.IsEmpty()) Announce(acPrepareUpdate);
   if (!alive || fRowState != rsEditing) return;
 
   // A swapper keeps its own account of where a record's buffers lie.
@@ -147,7 +153,7 @@ void TVynRecord::Post() {
   fRowState = rsRegular;
   fTable->SetModified(true);
   TFirstError error;
-  error.Run([this] { Notify(acConfirmUpdate); });
+  error.Run([this] { Announce(acConfirmUpdate); });
   if (alive && fRowState == rsRegular && HasOldValues()) FinishPost();
   error.Rethrow();
 }

@@ -199,6 +199,8 @@ private:
   const TVynColumn* ColumnAt(int index) const;
   const TVynColumn* ColumnNamed(QAnyStringView name) const;
 
+  /// Notify, straight to the table while the record is in its list.
+  void Announce(TVynAction action);
   std::byte* ChooseBuffer() const;
   /// IsChanged for a text column, whose slot may hold one value in other bytes, or one that isn't stored as it is read.
   bool IsChangedAsRead(const TVynColumn* column) const;

@@ -142,7 +142,7 @@ void TVynTable::RouteData(const TNotification& notification) {
       if (!alive || !record->Table()) return error.Rethrow();
     }
   }
-  if (!refusable && ViewsAreLive()) error.Run([&] { fViews.Handle(notification); });
+  if (!refusable && ViewsAreLive()) error.Run([&] { fViews.HandleData(notification); });
   error.Rethrow();
 }
 

@@ -35,17 +35,20 @@ void TVynViewList::SetActive(bool active) {
 }
 
 void TVynViewList::Handle(const TNotification& notification) {
-  const bool data = notification.Sender->Sphere() == spData;
-  const auto handle = data ? &TVynView::HandleData : &TVynView::HandleMeta;
+  if (notification.Sender->Sphere() == spData) return HandleData(notification);
+  TFirstError error;
+  for (TVynView* view : *this) error.Run([&] { view->HandleMeta(notification); });
+  for (TVynView* view : *this) error.Run([=] { view->FireEvents(); });
+  error.Rethrow();
+}
+
+void TVynViewList::HandleData(const TNotification& notification) {
   // In a large table each view misses the processor's cache for the changed record: asked for all at once, the misses
   // are waited for together. Asking calls no listener, which might change the list, so it needs no enumerator.
-  if (data) {
-    const auto* record =
-        static_cast<const TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
-    for (const TVynView* view : fItems) view->Prefetch(record);
-  }
+  const auto* record = static_cast<const TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
+  for (const TVynView* view : fItems) view->Prefetch(record);
   TFirstError error;
-  for (TVynView* view : *this) error.Run([&] { (view->*handle)(notification); });
+  for (TVynView* view : *this) error.Run([&] { view->HandleData(notification); });
   for (TVynView* view : *this) error.Run([=] { view->FireEvents(); });
   error.Rethrow();
 }

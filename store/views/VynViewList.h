@@ -29,6 +29,8 @@ private:
   friend TVynTable;
 
   void Handle(const TNotification& notification);
+  /// Handle, for a change of a record.
+  void HandleData(const TNotification& notification);
 
   TVynTable& fTable;
   bool fActive = true;
