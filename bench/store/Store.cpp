@@ -10,6 +10,7 @@
 #include "bench/store/Peers.h"
 #include "bench/support/Timing.h"
 #include "bench/workload/Workload.h"
+#include "foundation/containers/PlaceStock.h"
 
 namespace bench {
 namespace {
@@ -26,9 +27,10 @@ double TicksPerSecond(auto& subject, const std::vector<Tick>& ticks) {
          });
 }
 
+/// The heap's and those of the runs that records are cut from.
 double AllocatedBytes() {
   const auto heap = mallinfo2();
-  return static_cast<double>(heap.uordblks + heap.hblkhd);
+  return static_cast<double>(heap.uordblks + heap.hblkhd + TPlaceStock::Shared().Bytes());
 }
 
 /// The store's table with a link on each view.

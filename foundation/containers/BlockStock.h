@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 #include <vector>
+
+#include "foundation/containers/HugePages.h"
 
 namespace salvent {
 
@@ -60,7 +61,6 @@ public:
 
 private:
   static constexpr std::size_t CacheLine = 64;
-  static constexpr std::size_t HugePage = std::size_t{2} << 20;
   /// A block starts on a cache line, so that reading it fetches no line that it merely shares.
   static constexpr std::size_t Stride = (sizeof(TBlock) + CacheLine - 1) / CacheLine * CacheLine;
   static constexpr std::size_t SingleLimit = std::max<std::size_t>(RunBytes / 16 / Stride, 1);
@@ -73,8 +73,6 @@ private:
       return at >= start && at < start + RunBytes;
     });
   }
-
-  static std::uintptr_t AlignUp(std::uintptr_t at, std::size_t unit) { return (at + unit - 1) / unit * unit; }
 
   /// Adds a run's places to the free ones. They are taken from the back: first those in the run's whole huge pages,
   /// in rising order, then the others.
@@ -90,9 +88,7 @@ private:
     const auto start = reinterpret_cast<std::uintptr_t>(run);
     const auto end = start + RunBytes;
     // A run may hold no whole huge page.
-    const auto hugeStart = std::min(AlignUp(start, HugePage), end);
-    const auto hugeEnd = std::max(end / HugePage * HugePage, hugeStart);
-    if (hugeEnd > hugeStart) madvise(reinterpret_cast<void*>(hugeStart), hugeEnd - hugeStart, MADV_HUGEPAGE);
+    const auto [hugeStart, hugeEnd] = huge_pages::Advise(start, end);
     AddPlaces(hugeEnd, end);
     AddPlaces(start, hugeStart);
     const auto huge = static_cast<std::ptrdiff_t>(fFree.size());
@@ -101,7 +97,7 @@ private:
   }
 
   void AddPlaces(std::uintptr_t from, std::uintptr_t to) {
-    for (auto at = AlignUp(from, CacheLine); at + Stride <= to; at += Stride)
+    for (auto at = huge_pages::AlignUp(from, CacheLine); at + Stride <= to; at += Stride)
       fFree.push_back(reinterpret_cast<void*>(at));
   }
 

@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 
+#include "foundation/containers/PlaceStock.h"
 #include "store/model/FirstError.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynSearchKey.h"
@@ -16,15 +17,15 @@ bool TVynRecord::KeepsFirstBuffer(const TVynTable& table) {
 }
 
 void* TVynRecord::operator new(std::size_t size, TVynTable& table) {
-  return ::operator new(size + (KeepsFirstBuffer(table) ? table.Buffers().BlockSize() : 0));
+  return TPlaceStock::Shared().New(size + (KeepsFirstBuffer(table) ? table.Buffers().BlockSize() : 0));
 }
 
 void TVynRecord::operator delete(void* memory, TVynTable& /*table*/) {
-  ::operator delete(memory);
+  TPlaceStock::Shared().Free(memory);
 }
 
 void TVynRecord::operator delete(void* memory) {
-  ::operator delete(memory);
+  TPlaceStock::Shared().Free(memory);
 }
 
 TVynRecord::TVynRecord(TVynTable& table, bool defaults) : fTable(&table) {

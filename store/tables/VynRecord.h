@@ -188,7 +188,8 @@ private:
 
   /// Made by TVynTable::NewRow as `new (table) TVynRecord(table, defaults)`, which gives it room for its first buffer
   /// where the record would keep that buffer for good, so that a new record takes one allocation and lies beside its
-  /// values.
+  /// values. The room comes from the process's TPlaceStock, whose huge pages spare a tick on a record of a large table
+  /// the walk through the page tables; a record may outlive its table there.
   TVynRecord(TVynTable& table, bool defaults);
   static void* operator new(std::size_t size, TVynTable& table);
   static void operator delete(void* memory, TVynTable& table);

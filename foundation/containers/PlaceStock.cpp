@@ -1,0 +1,112 @@
+#include "foundation/containers/PlaceStock.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+#include "foundation/containers/HugePages.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SALVENT_ADDRESS_SANITIZER
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(SALVENT_ADDRESS_SANITIZER)
+#define SALVENT_ADDRESS_SANITIZER
+#endif
+#ifdef SALVENT_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace salvent {
+namespace {
+
+constexpr std::size_t FirstRun = std::size_t{16} << 10;
+static_assert(FirstRun >= 2 * TPlaceStock::Largest && huge_pages::HugePage % FirstRun == 0);
+
+#ifdef SALVENT_ADDRESS_SANITIZER
+/// Follows each place, so that writing past a place's end is caught as well as reading a freed one.
+constexpr std::size_t Gap = TPlaceStock::Alignment;
+void Poison(std::uintptr_t at, std::size_t bytes) {
+  __asan_poison_memory_region(reinterpret_cast<void*>(at), bytes);
+}
+void Unpoison(std::uintptr_t at, std::size_t bytes) {
+  __asan_unpoison_memory_region(reinterpret_cast<void*>(at), bytes);
+}
+#else
+constexpr std::size_t Gap = 0;
+void Poison(std::uintptr_t /*at*/, std::size_t /*bytes*/) {}
+void Unpoison(std::uintptr_t /*at*/, std::size_t /*bytes*/) {}
+#endif
+
+}  // namespace
+
+TPlaceStock& TPlaceStock::Shared() {
+  static auto* const stock = new TPlaceStock();
+  return *stock;
+}
+
+TPlaceStock::~TPlaceStock() {
+  for (const TRun& run : fRuns) {
+    Unpoison(run.Start, run.End - run.Start);
+    huge_pages::Unmap(reinterpret_cast<void*>(run.Start), run.End - run.Start);
+  }
+}
+
+void* TPlaceStock::New(std::size_t size) {
+  if (size > Largest) return ::operator new(size);
+  const int index = size == 0 ? 0 : static_cast<int>((size - 1) / Alignment);
+  const std::size_t bytes = PlaceBytes(index);
+  const std::scoped_lock lock(fMutex);
+  TClass& kind = fClasses[index];
+  if (void* place = kind.Free) {
+    const auto at = reinterpret_cast<std::uintptr_t>(place);
+    Unpoison(at, bytes);
+    kind.Free = *static_cast<void**>(place);
+    return place;
+  }
+  if (kind.End - kind.Next < bytes + Gap) AddRun(index);
+  const std::uintptr_t at = kind.Next;
+  kind.Next += bytes + Gap;
+  Unpoison(at, bytes);
+  return reinterpret_cast<void*>(at);
+}
+
+void TPlaceStock::Free(void* place) noexcept {
+  if (!place) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(place);
+  {
+    const std::scoped_lock lock(fMutex);
+    const auto after = std::ranges::upper_bound(fRuns, at, {}, &TRun::Start);
+    if (after != fRuns.begin() && at < std::prev(after)->End) {
+      const int index = std::prev(after)->Class;
+      TClass& kind = fClasses[index];
+      *static_cast<void**>(place) = kind.Free;
+      kind.Free = place;
+      Poison(at, PlaceBytes(index));
+      return;
+    }
+  }
+  ::operator delete(place);
+}
+
+std::size_t TPlaceStock::Bytes() const {
+  const std::scoped_lock lock(fMutex);
+  return fBytes;
+}
+
+/// The remains of the last run, smaller than a place, are left.
+void TPlaceStock::AddRun(int index) {
+  TClass& kind = fClasses[index];
+  const std::size_t bytes = std::clamp(2 * kind.RunBytes, FirstRun, huge_pages::HugePage);
+  fRuns.reserve(fRuns.size() + 1);
+  const auto start = reinterpret_cast<std::uintptr_t>(huge_pages::Map(bytes, bytes == huge_pages::HugePage));
+  Poison(start, bytes);
+  fRuns.insert(std::ranges::upper_bound(fRuns, start, {}, &TRun::Start), {start, start + bytes, index});
+  fBytes += bytes;
+  kind.Next = start;
+  kind.End = start + bytes;
+  kind.RunBytes = bytes;
+}
+
+}  // namespace salvent

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace salvent {
+
+/// Places for objects of many sizes that are made in great numbers and reached at random, such as the rows of tables;
+/// any thread may make and free them. Each size class, in steps of Alignment up to Largest, cuts its places from runs
+/// of its own; those start at a few pages and double up to huge pages, which are then taken one by one, so that a
+/// class with few places holds little memory and one with many seldom misses the processor's cache of page addresses.
+/// A freed place waits for the next of its class: the runs are never given back, and a larger place comes from the
+/// heap. Under the address sanitizer a free place, and the gap that then follows each place, are poisoned.
+class TPlaceStock {
+public:
+  static constexpr std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+  static constexpr std::size_t Largest = 2048;
+
+  /// The process's stock; it is never destroyed, so that places may be freed until the process ends.
+  static TPlaceStock& Shared();
+
+  TPlaceStock() = default;
+  TPlaceStock(const TPlaceStock&) = delete;
+  TPlaceStock& operator=(const TPlaceStock&) = delete;
+  /// Unmaps the runs: every place must have been freed.
+  ~TPlaceStock();
+
+  /// A place of at least `size` bytes, aligned to Alignment. Throws std::bad_alloc.
+  void* New(std::size_t size);
+  /// Frees a place made by New; null does nothing.
+  void Free(void* place) noexcept;
+
+  /// The bytes of the runs.
+  std::size_t Bytes() const;
+
+private:
+  struct TRun {
+    std::uintptr_t Start;
+    std::uintptr_t End;
+    int Class;
+  };
+  struct TClass {
+    void* Free = nullptr;  ///< The last place freed, which holds the previous one.
+    std::uintptr_t Next = 0;
+    std::uintptr_t End = 0;
+    std::size_t RunBytes = 0;  ///< Of the last run.
+  };
+
+  static std::size_t PlaceBytes(int index) { return (static_cast<std::size_t>(index) + 1) * Alignment; }
+  void AddRun(int index);
+
+  mutable std::mutex fMutex;
+  std::array<TClass, Largest / Alignment> fClasses;
+  std::vector<TRun> fRuns;  ///< Rising.
+  std::size_t fBytes = 0;
+};
+
+}  // namespace salvent
