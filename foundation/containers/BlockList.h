@@ -374,17 +374,14 @@ private:
     }
     Take(source.Block, from - source.Start);
     Put(target.Block, next - target.Start, std::move(item));
-    // The nodes that cover both blocks keep their sums.
-    const int nodes = static_cast<int>(fCounts.size());
-    for (int out = source.Block + 1, in = target.Block + 1; out != in && (out <= nodes || in <= nodes);) {
-      if (out < in) {
-        --fCounts[out - 1];
-        out += out & -out;
-      } else {
-        ++fCounts[in - 1];
-        in += in & -in;
-      }
-    }
+    // The nodes that cover a block are the block's index with ever more of its low bits set, plus one. The first that
+    // covers both blocks sets the bits up to the highest in which their indices differ; it and those above it keep
+    // their sums, so each walk stops before it.
+    const auto differing = static_cast<unsigned>(source.Block ^ target.Block);
+    const auto shared = (static_cast<unsigned>(source.Block) | ((1u << std::bit_width(differing)) - 1)) + 1;
+    const int end = std::min(static_cast<int>(shared), static_cast<int>(fCounts.size()) + 1);
+    for (int out = source.Block + 1; out < end; out += out & -out) --fCounts[out - 1];
+    for (int in = target.Block + 1; in < end; in += in & -in) ++fCounts[in - 1];
     ShiftStarts(source.Block, -1);
     ShiftStarts(target.Block, 1);
     Remember(source.Block < target.Block ? TPlace{target.Block, target.Start - 1} : target);

@@ -43,25 +43,21 @@ Variant TVynRecord::GetOldC(const TVynColumn* column) const {
 
 bool TVynRecord::IsChanged(const TVynColumn* column) const {
   if (!HasOldValues()) return true;
-  // A fixed slot with the same bytes holds the same value.
-  if (column->IsPlain() && !VynTextTypes.Has(column->DataType())) {
+  const TVynDataType type = column->DataType();
+  // A slot with the same bytes holds the same value, and a fixed one with other bytes another; different bytes of a
+  // char slot may still end in the same text.
+  if (column->IsPlain() && (type == dtChar || !VynTextTypes.Has(type))) {
     const bool had = column->HasValue(fBuffer.Original);
     if (had != column->HasValue(fBuffer.Proposed)) return true;
     const int offset = column->DataOffset();
-    return had && !SameBytes(fBuffer.Original + offset, fBuffer.Proposed + offset, column->DataSize());
+    if (!had || SameBytes(fBuffer.Original + offset, fBuffer.Proposed + offset, column->DataSize())) return false;
+    if (type != dtChar) return true;
   }
   return IsChangedAsRead(column);
 }
 
 bool TVynRecord::IsChangedAsRead(const TVynColumn* column) const {
   const TVynDataType type = column->DataType();
-  // Different bytes of a char slot may still end in the same text.
-  if (column->IsPlain() && type == dtChar) {
-    const bool had = column->HasValue(fBuffer.Original);
-    if (had != column->HasValue(fBuffer.Proposed)) return true;
-    const int offset = column->DataOffset();
-    if (!had || SameBytes(fBuffer.Original + offset, fBuffer.Proposed + offset, column->DataSize())) return false;
-  }
   if (column->IsPlain()) return !SameData(type, column->ReadSlot(fBuffer.Original), column->ReadSlot(fBuffer.Proposed));
   const TVynValueBuffer present(type, GetDataP(column));
   const TOldValues old(*this);

@@ -170,7 +170,10 @@ private:
   void RaiseEvent(TVynEventReason reason, int oldRow = 0, int newRow = 0, TVynRecord* origin = nullptr);
   /// Adds the rows that the event may have changed to those changed since the table was frozen.
   void WidenFrozenChanges(const TVynEvent& event);
-  void FireEvents();
+  void FireEvents() {
+    if (fDelivered != fDeliveries.size()) DeliverEvents();
+  }
+  void DeliverEvents();
 
   TVynTable& fTable;
   bool fActive = false;

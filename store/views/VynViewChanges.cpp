@@ -141,8 +141,7 @@ void TVynView::WidenFrozenChanges(const TVynEvent& event) {
 /// When a link changes the table, the nested call first makes the deliveries that this one has yet to make.
 /// The view is watched by a TFiring of its own rather than by a TVynPointer, whose shared count takes atomic operations
 /// at every change of a record.
-void TVynView::FireEvents() {
-  if (fDelivered == fDeliveries.size()) return;
+void TVynView::DeliverEvents() {
   TFiring firing{.Outer = fFiring};
   fFiring = &firing;
   TFirstError error;
