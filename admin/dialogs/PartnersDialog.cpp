@@ -75,8 +75,18 @@ void TdlgPartners::DisplayParams(TVynParams& params) {
   EnableControl(boards, TfrmTransElemSec::EnableSingleBoardLookup);
 }
 
-void TdlgPartners::LoadRelations() {
+void TdlgPartners::Lock() {
   BeginTransaction();
+  // The firms stay readable, and searchable, while the moves go and the relations are read again; what would send
+  // more, or change the board under the moves, waits.
+  for (QWidget* shown : std::initializer_list<QWidget*>{Available, edAvailable, Selection, edSelection}) {
+    shown->setEnabled(true);
+  }
+  for (TVynGrid* grid : {grAvailable, grSelection}) grid->setEnabled(!CurrentBoard().isEmpty());
+}
+
+void TdlgPartners::LoadRelations() {
+  Lock();
   Manager()->LoadTable(Relations->Name(), {}, true, {this, [this](TKelmaJob&) { RelationsLoaded(); }}, tltInfoRequest);
 }
 
@@ -149,10 +159,12 @@ void TdlgPartners::UpdateActions() {
 }
 
 void TdlgPartners::ModifySelection(TVynGrid& grid, TUpdateSelectionMode mode, bool all) {
+  // A double click on a list while a batch goes starts no second one.
+  if (Executing()) return;
   Pending.clear();
   for (const TVynRecord* row : RowsOf(grid, all)) Pending << row->AsString(FirmID.get());
   if (Pending.isEmpty()) return;
-  BeginTransaction();
+  Lock();
   WhatToDo = mode == TUpdateSelectionMode::umAppend ? "SET_FIRMRELATION" : "DEL_FIRMRELATION";
   fHandled = 0;
   ExecuteNext();

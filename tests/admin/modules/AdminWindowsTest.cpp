@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "tests/admin/modules/AdminWindows.h"
 
 namespace salvent {
@@ -495,6 +497,14 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
     Picture(&dialog, "partners");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
     Click(&dialog, "Append");
+    // While the move goes and the relations are read again, the firms stay readable, in black; what would send more,
+    // or change the board under the move, waits, and a double click on the firm meanwhile sends it no second time.
+    EXPECT_TRUE(available->isEnabled() && selected->isEnabled() && Child<QWidget>(&dialog, "Available")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(&dialog, "frmBoard.lcBoard")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(&dialog, "Remove")->isEnabled());
+    Picture(&dialog, "partners-moving");
+    QTest::mouseDClick(available->viewport(), Qt::LeftButton, {},
+                       available->GetActualCellBounds({1, rowOf(available, "LRCH00300000")}).center());
     EXPECT_TRUE(WaitFor([&] { return rowOf(selected, "LRCH00300000") >= 0; }));
     EXPECT_LT(rowOf(available, "LRCH00300000"), 0);
 
@@ -511,6 +521,7 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
   });
   Action("Partners").Execute();
 
+  EXPECT_EQ(Simulator.Transactions("SET_FIRMRELATION").size(), 1u);
   for (const char* transaction : {"SET_FIRMRELATION", "DEL_FIRMRELATION"}) {
     const simulator::TextRecord sent = Received(transaction);
     EXPECT_EQ(sent.at("FIRMID"), simulator::kTrader.firm) << transaction;
