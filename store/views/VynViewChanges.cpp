@@ -7,10 +7,6 @@
 
 namespace salvent {
 
-void TVynView::Prefetch(const TVynRecord* record) const {
-  if (fActual) fStorage->Prefetch(record);
-}
-
 void TVynView::HandleData(const TNotification& notification) {
   if (!fActual) return;
   auto* record = static_cast<TVynRecord*>(notification.Target ? notification.Target : notification.Sender);

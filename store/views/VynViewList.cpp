@@ -2,6 +2,7 @@
 
 #include "store/model/FirstError.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynViewStorage.h"
 
 namespace salvent {
 
@@ -42,14 +43,25 @@ void TVynViewList::Handle(const TNotification& notification) {
   error.Rethrow();
 }
 
+/// Beside its only caller, which asks it of each view in turn.
+void TVynView::Prefetch(const TVynRecord* record) const {
+  if (fActual) fStorage->Prefetch(record);
+}
+
 void TVynViewList::HandleData(const TNotification& notification) {
   // In a large table each view misses the processor's cache for the changed record: asked for all at once, the misses
   // are waited for together. Asking calls no listener, which might change the list, so it needs no enumerator.
   const auto* record = static_cast<const TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
   for (const TVynView* view : fItems) view->Prefetch(record);
   TFirstError error;
-  for (TVynView* view : *this) error.Run([&] { view->HandleData(notification); });
-  for (TVynView* view : *this) error.Run([=] { view->FireEvents(); });
+  for (auto views = GetEnumerator(ledForward); views.MoveNext();) {
+    TVynView* const view = views.Current();
+    error.Run([&] { view->HandleData(notification); });
+  }
+  for (auto views = GetEnumerator(ledForward); views.MoveNext();) {
+    TVynView* const view = views.Current();
+    error.Run([=] { view->FireEvents(); });
+  }
   error.Rethrow();
 }
 
