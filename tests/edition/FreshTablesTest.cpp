@@ -2,6 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "engine/model/KelmaIface.h"
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 #include "store/criteria/VynParams.h"
@@ -30,8 +31,12 @@ struct FreshTables : EditionTest {
     Settings().Layouts().Save();
     Settings().SetUserID({});
     LogOn();
+    // An order's price goes out scaled by its instrument's decimals, and the instruments come in after the logon.
+    ASSERT_TRUE(WaitFor([this] {
+      return Main->UlmarManager().Market()->GetSecurityAttributes("DVNQ", "USDRUB_TOM") != nullptr;
+    })) << "The instrument of the orders never came";
 
-    int answered = 0;
+    QStringList answers;
     for (const char* price : {"90", "95"}) {
       const TVynParams params{{"ACCOUNT", simulator::kTrader.account},
                               {"BUYSELL", "B"},
@@ -42,9 +47,12 @@ struct FreshTables : EditionTest {
                               {"SECCODE", "USDRUB_TOM"},
                               {"PRICE", price},
                               {"QUANTITY", 3}};
-      Main->UlmarManager().Execute("ORDER", params, {Main.Get(), [&](TKelmaJob& job) { answered += job.Success; }});
+      Main->UlmarManager().Execute(
+          "ORDER", params,
+          {Main.Get(), [&](TKelmaJob& job) { answers << (job.Success ? QString("accepted") : job.ErrorDetails()); }});
     }
-    ASSERT_TRUE(WaitFor([&] { return answered == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return answers.size() == 2; })) << answers.join('\n').toStdString();
+    ASSERT_EQ(answers.join('\n').toStdString(), "accepted\naccepted");
   }
 
   static void FocusRow(TVynGrid& grid, const QString& column, const QString& value) {
