@@ -172,13 +172,14 @@ QScrollArea* TfrRfsBaseAction::ScrollingArea() const {
   return area && area->widget() == this ? area : nullptr;
 }
 
-void TfrRfsBaseAction::BringIntoSight(const QWidget& control) const {
+void TfrRfsBaseAction::BringIntoSight(const QWidget& control, TSightEnd end) const {
   QScrollArea* area = ScrollingArea();
   if (!area) return;
   const QRect place(control.mapTo(this, QPoint()), control.size());
   const int first = place.bottom() + 1 - area->viewport()->height();
   QScrollBar* bar = area->verticalScrollBar();
-  bar->setValue(std::clamp(bar->value(), first, std::max(first, place.top())));
+  const int value = std::clamp(bar->value(), first, std::max(first, place.top()));
+  bar->setValue(end == TSightEnd::Top ? std::min(value, place.top()) : value);
 }
 
 }  // namespace salvent

@@ -104,9 +104,11 @@ protected:
   QSize OriginalSize() const { return fOriginalSize; }
   /// The area through which the window scrolls the frame's controls; null where it shows them whole.
   QScrollArea* ScrollingArea() const;
+  /// The end of a control lower than the window's view that the view shows.
+  enum class TSightEnd { Foot, Top };
   /// Scrolls the control into the window's sight, where the window scrolls the frame's controls: the whole of it where
-  /// the window has room for it, else its foot.
-  void BringIntoSight(const QWidget& control) const;
+  /// the window has room for it, else its foot, or its top.
+  void BringIntoSight(const QWidget& control, TSightEnd end = TSightEnd::Foot) const;
   /// Scrolls the controls that the user works next into the window's sight, where the window scrolls them: as the
   /// focus comes to the window from another, by the keys or the menus, but not by a click, which leaves the control
   /// clicked where it is, nor as it comes back with the program from another.

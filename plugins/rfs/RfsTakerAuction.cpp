@@ -242,6 +242,9 @@ void TfrRfsTaker::ShowNotice(const QString& text, QChar side) {
   fNotice = text;
   fNoticeSide = text.isEmpty() ? QChar() : side;
   UpdateNotice();
+  // It covers the request's boxes above the take buttons, to which the window may have scrolled: it comes into sight
+  // from its first line.
+  if (!text.isEmpty()) BringIntoSight(*Notice, TSightEnd::Top);
 }
 
 void TfrRfsTaker::StopAuction(bool askConfirmation) {

@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -596,6 +597,10 @@ TEST_P(EveryScreenTaker, BringsTheButtonsToPressIntoSightOnALaptopAt200Percent) 
 }
 
 TEST_P(EveryScreenTaker, BringsWhatATakeCameToIntoSightOnALaptopAt200Percent) {
+  // The trader's account may not sell short the dollars of its settlement account, which holds two million of them.
+  Simulator.Execute(
+      simulator::kOperator.id, "SET_TRDACC_FULLCOVERED",
+      {{"FIRMID", simulator::kTrader.firm}, {"TRDACCID", simulator::kTrader.account}, {"FULLCOVEREDSELL", "Y"}});
   KeepTheMainWindowFilling(ZoomedLaptopScreen());
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);
@@ -609,13 +614,24 @@ TEST_P(EveryScreenTaker, BringsWhatATakeCameToIntoSightOnALaptopAt200Percent) {
   auto* getPrice = taker->findChild<QWidget*>("StartStop");
   ASSERT_TRUE(WaitFor([&] { return getPrice->isEnabled(); }));
 
-  // The trader asks and takes by keys; the take buttons give way to the status that says at what price he bought,
-  // which shows whole, or across its middle where its lines stand, rather than Get Price below it.
+  // The trader asks for five million and takes by keys. The exchange refuses the sale, and the window says why above
+  // the take buttons that it had scrolled to, from the first line, rather than out of sight over the request's boxes.
   Press(getPrice, "Space");
   ASSERT_TRUE(WaitFor([&] {
     Simulator.Step(0);
-    return !taker->BuyPrice().isEmpty();
+    return !taker->SellPrice().isEmpty() && !taker->BuyPrice().isEmpty();
   }));
+  Press(taker->findChild<QWidget*>("TakeSell"), "Space");
+  const auto* notice = taker->findChild<QLabel*>("Notice");
+  ASSERT_TRUE(WaitFor([&] { return notice->isVisible(); }));
+  Settle();
+  Picture(Main.Get(), QString("refused.%1").arg(std::get<0>(GetParam())));
+  EXPECT_THAT(notice->text().toStdString(), HasSubstr("'NRTH00100001'"));
+  EXPECT_TRUE(InSight(*scroller, *notice))
+      << scroller->verticalScrollBar()->value() << " of " << scroller->verticalScrollBar()->maximum();
+  // The auction runs on, and he buys: the take buttons give way to the status that says at what price he bought,
+  // which shows whole, or across its middle where its lines stand, rather than Get Price below it.
+  ASSERT_NE(taker->AuctionID(), 0);
   Press(taker->findChild<QWidget*>("TakeBuy"), "Space");
   ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() == 0; }));
   Settle();
