@@ -161,19 +161,14 @@ TVynValueComparer GetValueComparer(TVynDataType type, TVynCompareOptions options
   }
 }
 
-std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase) {
+std::uint64_t RankOtherData(TVynDataType type, TVynRawValue value, bool noCase) {
   switch (type) {
     case dtBoolean:
     case dtByte: return value.As<std::uint8_t>();
     case dtShort: return Rank(Integer<std::int8_t>(value));
     case dtSmall: return Rank(Integer<std::int16_t>(value));
     case dtWord: return value.As<std::uint16_t>();
-    case dtInteger:
-    case dtDate: return Rank(Integer<std::int32_t>(value));
     case dtCardinal: return value.As<std::uint32_t>();
-    case dtInt64:
-    case dtUInt64:
-    case dtCurrency: return Rank(Integer<std::int64_t>(value));
     case dtDouble: return Rank(Real(value));
     case dtDateTime: return Rank(DateTimeSeconds(value));
     case dtTime: return Rank(TimeSeconds(value));
@@ -190,19 +185,14 @@ std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase) {
   }
 }
 
-bool RankIsExact(TVynDataType type, std::uint64_t rank) {
+bool OtherRankIsExact(TVynDataType type, std::uint64_t rank) {
   switch (type) {
     case dtBoolean:
     case dtByte:
     case dtShort:
     case dtSmall:
     case dtWord:
-    case dtInteger:
-    case dtDate:
-    case dtCardinal:
-    case dtInt64:
-    case dtUInt64:
-    case dtCurrency: return true;
+    case dtCardinal: return true;
     case dtFixed: return IsWholeUnitsRank(rank);
     default: return false;
   }

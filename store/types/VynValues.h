@@ -131,10 +131,36 @@ inline bool SameData(TVynDataType type, TVynRawValue a, TVynRawValue b) {
   return bool(a) == bool(b) && first.size() == second.size() && SameBytes(first.data(), second.data(), first.size());
 }
 
+/// RankData of a type that isn't an integer.
+std::uint64_t RankOtherData(TVynDataType type, TVynRawValue value, bool noCase);
+/// RankIsExact of a type that isn't an integer.
+bool OtherRankIsExact(TVynDataType type, std::uint64_t rank);
+
 /// A number that never contradicts CompareData: of two values, the one with the smaller rank is the smaller.
-/// Equal ranks tell nothing.
-std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase);
+/// Equal ranks tell nothing. The integers of most keys rank without a call, as signed numbers with the sign bit
+/// flipped.
+inline std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase) {
+  constexpr std::uint64_t SignBit = std::uint64_t{1} << 63;
+  switch (type) {
+    case dtInteger:
+    case dtDate: return static_cast<std::uint64_t>(std::int64_t{value.As<std::int32_t>()}) ^ SignBit;
+    case dtInt64:
+    case dtUInt64:
+    case dtCurrency: return static_cast<std::uint64_t>(value.As<std::int64_t>()) ^ SignBit;
+    default: return RankOtherData(type, value, noCase);
+  }
+}
+
 /// Whether RankData gives this rank to one value only, so that two values with it are equal.
-bool RankIsExact(TVynDataType type, std::uint64_t rank);
+inline bool RankIsExact(TVynDataType type, std::uint64_t rank) {
+  switch (type) {
+    case dtInteger:
+    case dtDate:
+    case dtInt64:
+    case dtUInt64:
+    case dtCurrency: return true;
+    default: return OtherRankIsExact(type, rank);
+  }
+}
 
 }  // namespace salvent
