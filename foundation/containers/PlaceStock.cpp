@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <iterator>
 #include <new>
+#include <utility>
 
 #include "foundation/containers/HugePages.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SALVENT_ADDRESS_SANITIZER
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(SALVENT_ADDRESS_SANITIZER)
-#define SALVENT_ADDRESS_SANITIZER
-#endif
 #ifdef SALVENT_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
@@ -80,14 +73,35 @@ void TPlaceStock::Free(void* place) noexcept {
     const auto after = std::ranges::upper_bound(fRuns, at, {}, &TRun::Start);
     if (after != fRuns.begin() && at < std::prev(after)->End) {
       const int index = std::prev(after)->Class;
-      TClass& kind = fClasses[index];
-      *static_cast<void**>(place) = kind.Free;
-      kind.Free = place;
-      Poison(at, PlaceBytes(index));
+      if constexpr (Quarantine == 0) {
+        Release(place, index);
+      } else if (fQuarantine.size() < Quarantine) {
+        Poison(at, PlaceBytes(index));
+        try {
+          fQuarantine.reserve(Quarantine);
+          fQuarantine.push_back({place, index});
+        } catch (const std::bad_alloc&) {
+          Unpoison(at, sizeof(void*));
+          Release(place, index);
+        }
+      } else {
+        Poison(at, PlaceBytes(index));
+        const TFreed oldest = std::exchange(fQuarantine[fOldest], {place, index});
+        fOldest = (fOldest + 1) % Quarantine;
+        Unpoison(reinterpret_cast<std::uintptr_t>(oldest.Place), sizeof(void*));
+        Release(oldest.Place, oldest.Class);
+      }
       return;
     }
   }
   ::operator delete(place);
+}
+
+void TPlaceStock::Release(void* place, int index) {
+  TClass& kind = fClasses[index];
+  *static_cast<void**>(place) = kind.Free;
+  kind.Free = place;
+  Poison(reinterpret_cast<std::uintptr_t>(place), PlaceBytes(index));
 }
 
 std::size_t TPlaceStock::Bytes() const {

@@ -46,6 +46,11 @@ TEST(PlaceStock, KeepsPlacesOfEverySizeApartAndMakesFreedOnesAgain) {
   }
   for (const TPlace& place : places) ASSERT_EQ(reinterpret_cast<std::uintptr_t>(place.At) % TPlaceStock::Alignment, 0u);
 
+  // Those freed last wait under the address sanitizer.
+  std::vector<void*> waiting;
+  for (std::size_t count = 0; count < TPlaceStock::Quarantine; ++count) waiting.push_back(stock.New(1));
+  const std::size_t bytes = stock.Bytes();
+
   std::ranges::shuffle(places, random);
   const auto freed = places.begin() + static_cast<std::ptrdiff_t>(places.size() / 3);
   std::vector<unsigned char*> freedPlaces;
@@ -53,7 +58,7 @@ TEST(PlaceStock, KeepsPlacesOfEverySizeApartAndMakesFreedOnesAgain) {
     freedPlaces.push_back(place->At);
     stock.Free(place->At);
   }
-  const std::size_t bytes = stock.Bytes();
+  for (void* place : waiting) stock.Free(place);
   std::vector<TPlace> again;
   for (auto place = places.begin(); place != freed; ++place)
     again.push_back(Make(stock, place->Size, static_cast<unsigned char>(random())));
@@ -135,19 +140,20 @@ TEST(PlaceStock, ServesThreadsAtOnce) {
   for (int thread = 0; thread < Threads; ++thread) EXPECT_EQ(faults[thread], 0);
 }
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SALVENT_TEST_ADDRESS_SANITIZER
-#endif
-#endif
-#ifdef SALVENT_TEST_ADDRESS_SANITIZER
-/// The address sanitizer catches a read of a freed place, and a write past the end of a place.
+#ifdef SALVENT_ADDRESS_SANITIZER
+/// The address sanitizer catches a read of a freed place, also after others of its size have been made, and a write
+/// past the end of a place.
 TEST(PlaceStockDeathTest, IsCheckedByTheAddressSanitizer) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TPlaceStock stock;
   auto* freed = static_cast<volatile unsigned char*>(stock.New(100));
   stock.Free(const_cast<unsigned char*>(freed));
   EXPECT_DEATH(static_cast<void>(freed[10]), "use-after-poison");
+  std::vector<void*> made;
+  for (int count = 0; count < 100; ++count) made.push_back(stock.New(100));
+  EXPECT_FALSE(std::ranges::count(made, const_cast<unsigned char*>(freed)));
+  EXPECT_DEATH(static_cast<void>(freed[10]), "use-after-poison");
+  for (void* other : made) stock.Free(other);
   auto* place = static_cast<volatile unsigned char*>(stock.New(96));
   EXPECT_DEATH(place[96] = 1, "use-after-poison");
   stock.Free(const_cast<unsigned char*>(place));
