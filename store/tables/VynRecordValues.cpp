@@ -95,21 +95,6 @@ constexpr bool HoldsFixedSize(TVynDataType type) {
   }
 }
 
-/// Copies a value of a fixed size, which may be the slot's own.
-void CopyFixed(std::byte* slot, const void* data, int size) {
-  const auto copy = [&]<class T>(T value) {
-    std::memcpy(&value, data, sizeof value);
-    std::memcpy(slot, &value, sizeof value);
-  };
-  switch (size) {
-    case 1: return copy(std::uint8_t{});
-    case 2: return copy(std::uint16_t{});
-    case 4: return copy(std::uint32_t{});
-    case 8: return copy(std::uint64_t{});
-    default: std::memmove(slot, data, size);
-  }
-}
-
 /// Copies a length of one to two widths in two pieces of the width, one from each end, which overlap unless the length
 /// is two widths. The source is read whole before anything is written, so that it may be the target.
 template <std::size_t Width>
@@ -127,6 +112,23 @@ template <std::size_t Width>
 void ClearEnds(std::byte* target, std::size_t length) {
   std::memset(target, 0, Width);
   std::memset(target + length - Width, 0, Width);
+}
+
+/// Copies a value of a fixed size, which may be the slot's own. A decimal's ten bytes go in two overlapping words.
+void CopyFixed(std::byte* slot, const void* data, int size) {
+  const auto copy = [&]<class T>(T value) {
+    std::memcpy(&value, data, sizeof value);
+    std::memcpy(slot, &value, sizeof value);
+  };
+  switch (size) {
+    case 1: return copy(std::uint8_t{});
+    case 2: return copy(std::uint16_t{});
+    case 4: return copy(std::uint32_t{});
+    case 8: return copy(std::uint64_t{});
+    default:
+      if (size > 8 && size <= 16) return CopyEnds<8>(slot, static_cast<const std::byte*>(data), size);
+      std::memmove(slot, data, size);
+  }
 }
 
 /// The longest slot of a text that is written without a call.
