@@ -367,6 +367,50 @@ TEST_F(NegdealEntry, EntersASwapDealAndAComplexDealWithAMembersAccount) {
               AllOf(HasSubstr("Position to assign to: NRTH001CURR0"), HasSubstr("Position to withdraw: NRTH001CURR1")));
 }
 
+/// The trader's overnight swap deal on a Monday: one day of a year of 365 from its first leg to its second, on a board
+/// whose swaps reckon with no central bank rate.
+struct SwapRate : NegdealEntry {
+  void SetUp() override {
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+    NegdealEntry::SetUp();
+  }
+};
+
+TEST_F(SwapRate, ATypedRateGivesThePriceThatStaysOnceTheBoxIsLeftAndIsSent) {
+  struct Case {
+    const char* rate;
+    /// The base rate 92.5 times the rate for one day.
+    const char* price;
+    /// The rate of that price, which the box shows once left.
+    const char* shown;
+  };
+  for (const Case& test : {Case{"3.25", "0.0082", "3.2357"}, Case{"-5", "-0.0127", "-5.0114"}}) {
+    SCOPED_TRACE(test.rate);
+    const size_t sent = Simulator.Transactions("NEGDEAL_SWAP").size();
+    ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USD_TODTOM"}}); }));
+    Modals.Drive([&](TForm& dialog) {
+      Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
+      Fill(&dialog, "frmQty.edQty", "2");
+      ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+      ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+      Fill(&dialog, "frmYield.edYield", test.rate);
+      EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), test.price);
+      Press(Child<QWidget>(&dialog, "frmYield.edYield"), "Tab");
+      Settle();
+      EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), test.price);
+      EXPECT_EQ(TextOf(&dialog, "frmYield.edYield"), test.shown);
+      Picture(&dialog, "negdeal-swap-rate");
+      Click(&dialog, "Ok");
+    });
+    Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+    ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("NEGDEAL_SWAP").size() == sent + 1; }));
+    const auto deal = Simulator.Transactions("NEGDEAL_SWAP").back();
+    EXPECT_TRUE(deal.accepted) << deal.reply;
+    EXPECT_EQ(deal.params.at("PRICE"), test.price);
+  }
+}
+
 TEST_F(NegdealEntry, OpensTheTwoSidedDealDialogWhenTheProfileAsksAndSendsOneSide) {
   CXProfile().DualOrderDialogs = true;
   Modals.Drive([&](TForm& dialog) {

@@ -73,13 +73,14 @@ void ReadPriceMoveLimits(Market& market, const Call&, Table& result) {
   }
 }
 
-/// The settlement dates of the security's code, which move on with the trading day.
+/// The settlement dates of the security's code, which move on with the trading day. A swap settles on its far leg
+/// and begins on its code's first leg; any other security settles and begins on its code's one date.
 void DateSecurity(Market& market, Row& security) {
   const Row* terms = market["SETTLECODES"].Find({security["SETTLECODE"]});
   if (!terms) throw std::runtime_error(security["SECCODE"].Text() + " has an unknown SETTLECODE");
-  security.Set({{"SETTLEDATE", (*terms)["SETTLEDATE"]},
-                {"SETTLEDATE1", (*terms)["SETTLEDATE"]},
-                {"SETTLEDATE2", (*terms)["SETTLEDATE2"]}});
+  const Value& firstLeg = (*terms)["SETTLEDATE1"].IsNull() ? (*terms)["SETTLEDATE"] : (*terms)["SETTLEDATE1"];
+  security.Set(
+      {{"SETTLEDATE", (*terms)["SETTLEDATE"]}, {"SETTLEDATE1", firstLeg}, {"SETTLEDATE2", (*terms)["SETTLEDATE2"]}});
 }
 
 /// A new trading day: the last trade and the day's average become the previous session's, and the day's figures

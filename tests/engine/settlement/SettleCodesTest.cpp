@@ -41,8 +41,10 @@ TEST_F(SettleCodes, AreAskedForOnceAndToldToThoseStillWaiting) {
 
   EXPECT_EQ(first.told, QStringList{"USD_TOM1W"});
   EXPECT_TRUE(leaving.told.isEmpty());
+  // A swap's code settles on its second leg, a week after the first, which begins tomorrow.
   EXPECT_EQ(ask(nullptr), scFound);
-  EXPECT_EQ(date2, date + 7);
+  EXPECT_EQ(date, Session->TradeSessionDate() + 8);
+  EXPECT_EQ(date2, date);
 
   TVynRecord* row = nullptr;
   EXPECT_EQ(Codes.FindSettleDates("DVNQ", "USD_TOM1W", Variant::Date(date), Variant::Date(date2), "", row, nullptr),

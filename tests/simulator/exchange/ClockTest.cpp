@@ -40,24 +40,28 @@ TEST_F(ExchangeClock, BeginsANewTradingDayOnceItsClockHasPassedMidnight) {
     for (const std::string& security :
          Show(exchange, "SECURITIES", {"SETTLEDATE"}, {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}))
       shown.push_back(security);
+    // The overnight swap begins today and settles tomorrow, as its code does.
+    for (const std::string& swap : Show(exchange, "SECURITIES", {"SETTLEDATE1", "SETTLEDATE2", "SETTLEDATE"},
+                                        {{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}}))
+      shown.push_back(swap);
     for (const std::string& streamed :
          Show(exchange, "RFS_SECURITIES", {"SETTLEDATE"}, {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}}))
       shown.push_back(streamed);
     return shown;
   };
   const TextRecord roubles = {{"FIRMID", kTrader.firm}, {"BANKACCID", "NRTH00100001"}, {"ASSET", "RUB"}};
-  EXPECT_THAT(dates(), ElementsAre("20261231 20270101", "20270101", "20270101"));
+  EXPECT_THAT(dates(), ElementsAre("20270101 20270101", "20270101", "20261231 20270101 20270101", "20270101"));
   EXPECT_THAT(Show(exchange, "RM_POSN", {"DATE"}, roubles), ElementsAre("20261231"));
 
   now += 2s;
   EXPECT_THAT(Time(), ElementsAre("20270101 1 20270101 20270102"));
-  EXPECT_THAT(dates(), ElementsAre("20270101 20270102", "20270102", "20270102"));
+  EXPECT_THAT(dates(), ElementsAre("20270102 20270102", "20270102", "20270101 20270102 20270102", "20270102"));
   EXPECT_THAT(Show(exchange, "RM_POSN", {"DATE"}, roubles), ElementsAre("20261231", "20270101"));
 
   // A clock moved on by days, as after a weekend, begins the day it lands on.
   exchange.MoveClockTo(Clock::At(20270104, 90000));
   EXPECT_THAT(Time(), ElementsAre("20270104 90000 20270104 20270105"));
-  EXPECT_THAT(dates(), ElementsAre("20270104 20270105", "20270105", "20270105"));
+  EXPECT_THAT(dates(), ElementsAre("20270105 20270105", "20270105", "20270104 20270105 20270105", "20270105"));
 }
 
 TEST_F(ExchangeClock, BeginsTheSecuritiesFiguresOfTheDayAgainOnTheNewDay) {

@@ -71,10 +71,10 @@ TEST_F(SettlementFrames, OfferTheSecuritysOwnCodesOnceTheyAreKnown) {
 }
 
 TEST_F(SettlementFrames, ShowASwapsFirstLegDateBesideItsSettlementDate) {
-  const TVynRecord* swap = Session.Security("USD_TODTOM");
-  const QString legs = DateToStr(swap->AsDate("SETTLEDATE1")) + " / " + DateOf("T0T1");
-  // The second leg's date is not the one shown.
-  ASSERT_NE(DateOf("T0T1"), DateOf("T0T1", "SETTLEDATE2"));
+  // The overnight swap begins on today's settlement and ends on tomorrow's, the date of its code.
+  const QString legs = DateOf("T0") + " / " + DateOf("T1");
+  ASSERT_NE(DateOf("T0"), DateOf("T1"));
+  ASSERT_EQ(DateOf("T0T1"), DateOf("T1"));
   auto* frame = OpenWith();
   Choose("DVNQ", "USD_TODTOM");
   ASSERT_TRUE(WaitFor([&] { return frame->Lookup()->KeyValue() == Variant("T0T1"); }));
