@@ -151,6 +151,8 @@ private:
   bool Fill();
   void CheckDuplicates() const;
   bool Accept(TVynRecord* record);
+  /// Whether Accept may refuse a record: the view has a filter or a handler, or the table has filters that it applies.
+  bool TestsRecords() const;
 
   /// Starts loading what handling a change of the record will read first.
   void Prefetch(const TVynRecord* record) const;

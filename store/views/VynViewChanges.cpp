@@ -7,6 +7,10 @@
 
 namespace salvent {
 
+bool TVynView::TestsRecords() const {
+  return fEvaluator || fOnAccept || (fTable.HasFilters() && this != fTable.fPrimaryView);
+}
+
 void TVynView::HandleData(const TNotification& notification) {
   if (!fActual) return;
   auto* record = static_cast<TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
@@ -17,7 +21,7 @@ void TVynView::HandleData(const TNotification& notification) {
     if (const int row = fStorage->Find(record); row >= 0) RaiseEvent(evRecordSignal, row, row, record);
   } else if (KeepsItsFilterAnswer(record)) {
     if (fStorage->Contains(record)) Place(record);
-  } else if (Accept(record)) {
+  } else if (!TestsRecords() || Accept(record)) {
     Place(record);
   } else {
     Remove(record);

@@ -184,6 +184,12 @@ TEST_F(View, AppliesTheTablesFiltersUnlessItIsThePrimaryView) {
   prices->RebuildViews(true);
   EXPECT_THAT(ValuesOf(early, "CODE"), ElementsAre("c", "a"));
   EXPECT_THAT(ValuesOf(prices->PrimaryView(), "CODE"), ElementsAre("a", "b", "c"));
+  // A change is tested as well: a view ordered by its own column, which no filter of its own reads, hides the row.
+  TVynView* byPrice = prices.View("PRICE");
+  prices.Set("c", "PRICE", 2);
+  EXPECT_THAT(ValuesOf(byPrice, "CODE"), ElementsAre("a"));
+  EXPECT_THAT(ValuesOf(prices->PrimaryView(), "CODE"), ElementsAre("a", "b", "c"));
+  prices.Set("c", "PRICE", 3);
 
   filter.SetEnabled(false);
   EXPECT_EQ(prices->GetDefaultView(false), prices->PrimaryView());
