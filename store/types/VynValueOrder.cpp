@@ -103,6 +103,12 @@ constexpr TWide BandEnd = SignBit + 2 * ExactUnits;
 
 std::uint64_t Rank(TFixed value) {
   const int shift = ExactScale - value.Scale;
+  // Mostly a decimal of up to ExactScale decimals, whose units a product of 64 bits counts.
+  if (std::int64_t units = 0; shift >= 0 && shift <= MaxFixedScale &&
+                              !__builtin_mul_overflow(value.Value, Factors[shift], &units) && -ExactUnits < units &&
+                              units < ExactUnits) {
+    return SignBit + 2 * static_cast<std::uint64_t>(units);
+  }
   TWide units = 0;  // The value in units, rounded down.
   bool whole = true;
   if (value.Value == 0) {
