@@ -525,11 +525,37 @@ QString HiddenSheetButton(const QWidget& main, const TMDILayer& layer) {
   return layer.Caption() + "'s button is out of sight";
 }
 
+/// The fields and buttons of the main window's bottom strip that show cut or not at all, behind a toolbar's arrow or
+/// out of the window.
+QString CutStatusBar(const QWidget& main) {
+  QStringList cut;
+  const auto* bottom = main.findChild<QWidget*>("dkBottom");
+  for (const QToolBar* toolbar : bottom->findChildren<QToolBar*>()) {
+    if (!toolbar->isVisible()) continue;
+    for (QAction* action : toolbar->actions()) {
+      if (!action->isVisible() || action->isSeparator()) continue;
+      const QWidget* shown = toolbar->widgetForAction(action);
+      const QString name = shown ? shown->objectName() + ' ' + action->text() : action->text();
+      if (!shown || !shown->isVisible() || !main.rect().contains(QRect(shown->mapTo(&main, QPoint()), shown->size())))
+        cut << name + " out of sight";
+    }
+    for (const QLabel* label : toolbar->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      const int needed = label->fontMetrics().horizontalAdvance(label->text()) + std::max(0, label->indent());
+      if (label->contentsRect().width() < needed)
+        cut << QString("%1 \"%2\" in %3 of %4").arg(label->objectName(), label->text()).arg(label->width()).arg(needed);
+    }
+  }
+  return cut.join('\n');
+}
+
 /// What keeps a sheet from showing its windows in sight, clear of each other, with `rows` rows of every table, the
-/// takers' codes whole and their buttons within reach, and its button in the toolbar in sight.
+/// takers' codes whole and their buttons within reach, every caption with its count, its button in the toolbar in
+/// sight, and the main window's bottom strip whole.
 std::string SheetFaults(const QWidget& main, const TMDILayer& layer, int rows) {
-  QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows),      CutCodes(layer),
-                  OffTheRows(layer), OutOfReach(layer),  HiddenSheetButton(main, layer)};
+  QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows),       CutCodes(layer),
+                  OffTheRows(layer), OutOfReach(layer),  HiddenSheetButton(main, layer), UncountedHeaders(layer),
+                  CutStatusBar(main)};
   all.removeAll(QString());
   return all.join('\n').toStdString();
 }
@@ -669,9 +695,10 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   ASSERT_EQ(Main->screen(), &SmallLaptopScreen());
   Settle();
   Picture(Main.Get(), QString("first.%1").arg(desk));
+  EXPECT_TRUE(SmallLaptopScreen().availableGeometry().contains(Main->frameGeometry()));
   EXPECT_EQ(faults(&SmallLaptopScreen()), "") << "as it first shows";
   // The main window fills the screen of a small laptop, of a laptop, and of two laptops at 200%, and then has the sizes
-  // of the first two and a larger one on a larger screen.
+  // of the first two, a larger laptop's and a desktop's on a larger screen.
   const std::vector<QScreen*> screens{&SmallLaptopScreen(), &LaptopScreen(), &ZoomedLaptopScreen(),
                                       &ZoomedWideLaptopScreen()};
   for (QScreen* screen : screens) {
@@ -686,7 +713,7 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   }
   Main->showNormal();
   Main->move(0, 0);
-  for (const QSize size : {QSize(1100, 650), QSize(1280, 690), QSize(1366, 768), QSize(1440, 900)}) {
+  for (const QSize size : {QSize(1100, 650), QSize(1280, 690), QSize(1366, 768), QSize(1440, 900), QSize(1920, 1080)}) {
     const std::string named = ShowMainAt(size, QString("sized.") + std::get<1>(GetParam()).desk);
     const bool small = size.width() <= SmallLaptopScreen().availableSize().width();
     EXPECT_EQ(faults(small ? &SmallLaptopScreen() : &LaptopScreen()), "") << named;

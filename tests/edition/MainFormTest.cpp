@@ -254,18 +254,6 @@ QString RaggedRightColumn(const TMDILayer& layer) {
   return ragged.join('\n');
 }
 
-/// The windows of a sheet whose headers show their captions without the whole of their counts of rows, with what
-/// they show.
-QStringList UncountedHeaders(const TMDILayer& layer) {
-  QStringList uncounted;
-  for (const TMDIFrame* frame : layer.Frames()) {
-    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
-    const QString count = frame->Caption().mid(frame->UncountedCaption().size());
-    if (!frame->ShownCaption().endsWith(count)) uncounted << frame->ShownCaption();
-  }
-  return uncounted;
-}
-
 /// The request-for-stream sheet in a main window that fills a laptop's screen of 1366 x 768, one of 1280 x 720, and
 /// a smaller one.
 using LaptopDesk = DeskTiling;
@@ -305,7 +293,7 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
     EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << named;
     EXPECT_EQ(OutOfSheet(layer).toStdString(), "") << named;
     EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), "") << named;
-    EXPECT_EQ(UncountedHeaders(layer).join('\n').toStdString(), "") << named;
+    EXPECT_EQ(UncountedHeaders(layer).toStdString(), "") << named;
     if (column) EXPECT_EQ(RaggedRightColumn(layer).toStdString(), "") << named;
   }
 }

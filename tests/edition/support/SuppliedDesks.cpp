@@ -133,6 +133,16 @@ QString OutOfSheet(const TMDILayer& layer) {
   return out.join('\n');
 }
 
+QString UncountedHeaders(const TMDILayer& layer) {
+  QStringList uncounted;
+  for (const TMDIFrame* frame : layer.Frames()) {
+    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    const QString count = frame->Caption().mid(frame->UncountedCaption().size());
+    if (!frame->ShownCaption().endsWith(count)) uncounted << frame->ShownCaption();
+  }
+  return uncounted.join('\n');
+}
+
 QString ShortTables(const TMDILayer& layer, int rows, const QString& code) {
   QStringList rowless;
   for (const TMDIFrame* frame : layer.Frames()) {

@@ -66,6 +66,9 @@ std::string DeskTestName(const testing::TestParamInfo<DeskTiling::ParamType>& te
 QString OverWorkingAreas(const salvent::TMDILayer& layer);
 /// The windows of a sheet that reach out of it, each with its bounds.
 QString OutOfSheet(const salvent::TMDILayer& layer);
+/// The windows of a sheet whose headers show their captions without the whole of their counts of rows, with what
+/// they show.
+QString UncountedHeaders(const salvent::TMDILayer& layer);
 /// The table windows of a sheet, or its one of the layout's `code`, whose grid has no room for `rows` rows below its
 /// header, each with its heights.
 QString ShortTables(const salvent::TMDILayer& layer, int rows, const QString& code = {});
