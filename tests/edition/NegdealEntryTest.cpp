@@ -367,16 +367,23 @@ TEST_F(NegdealEntry, EntersASwapDealAndAComplexDealWithAMembersAccount) {
               AllOf(HasSubstr("Position to assign to: NRTH001CURR0"), HasSubstr("Position to withdraw: NRTH001CURR1")));
 }
 
-/// The trader's overnight swap deal on a Monday: one day of a year of 365 from its first leg to its second, on a board
-/// whose swaps reckon with no central bank rate.
-struct SwapRate : NegdealEntry {
+/// The trader's overnight swap deal on a Monday, in each language: one day of a year of 365 from its first leg to its
+/// second, on a board whose swaps reckon with no central bank rate.
+struct SwapRate : NegdealEntry, testing::WithParamInterface<const char*> {
   void SetUp() override {
+    Settings().Globals().Language = GetParam();
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     NegdealEntry::SetUp();
   }
+
+  /// The number as the box shows it, with the language's decimal separator.
+  static QString Shown(const char* number) { return QString(number).replace(u'.', FormatSettings().DecimalSeparator); }
 };
 
-TEST_F(SwapRate, ATypedRateGivesThePriceThatStaysOnceTheBoxIsLeftAndIsSent) {
+INSTANTIATE_TEST_SUITE_P(Languages, SwapRate, testing::Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
+
+TEST_P(SwapRate, ATypedRateGivesThePriceThatStaysOnceTheBoxIsLeftAndIsSent) {
   struct Case {
     const char* rate;
     /// The base rate 92.5 times the rate for one day.
@@ -393,13 +400,14 @@ TEST_F(SwapRate, ATypedRateGivesThePriceThatStaysOnceTheBoxIsLeftAndIsSent) {
       Fill(&dialog, "frmQty.edQty", "2");
       ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
       ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
-      Fill(&dialog, "frmYield.edYield", test.rate);
-      EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), test.price);
+      Fill(&dialog, "frmYield.edYield", Shown(test.rate));
+      EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), Shown(test.price));
       Press(Child<QWidget>(&dialog, "frmYield.edYield"), "Tab");
       Settle();
-      EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), test.price);
-      EXPECT_EQ(TextOf(&dialog, "frmYield.edYield"), test.shown);
-      Picture(&dialog, "negdeal-swap-rate");
+      EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), Shown(test.price));
+      EXPECT_EQ(TextOf(&dialog, "frmYield.edYield"), Shown(test.shown));
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      Picture(&dialog, QString("negdeal-swap-rate-%1").arg(GetParam()));
       Click(&dialog, "Ok");
     });
     Modals.Answer(mrYes);

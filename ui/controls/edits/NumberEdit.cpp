@@ -84,6 +84,7 @@ TKelmaNumberEdit::TKelmaNumberEdit(QWidget* parent)
 void TKelmaNumberEdit::SetText(const QString& text) {
   const QString bare = FormatSettings().Ungrouped(text);
   if (bare == fText && !fRefused) return;
+  fRefusal.clear();
   fText = bare;
   fValue = TextToValue(fText);
   // A number below the least is not raised to it, which would change a stored value without a word: it shows red.
@@ -96,6 +97,7 @@ void TKelmaNumberEdit::SetTypedText(const QString& text) {
   const QString bare = FormatSettings().Ungrouped(text);
   if (bare.isEmpty() || fRules.ValidText(bare)) return SetText(bare);
   // Refused at once, so that no one hears of it as a number that the edit takes.
+  fRefusal.clear();
   fText = bare;
   fValue = TextToValue(fText);
   SetRefused(true);
@@ -111,6 +113,7 @@ void TKelmaNumberEdit::TextChanged(const QString& text) {
     // the edit shows without the focus is gone while it has it.
     fText = fEditing ? text : FormatSettings().Ungrouped(text);
     fValue = TextToValue(fText);
+    fRefusal.clear();
     SetRefused(!fText.isEmpty() && !fRules.ValidText(fText));
     ShowText();
     // The user learns at once what the box takes, and sees the note go once the text is right.
@@ -147,7 +150,7 @@ void TKelmaNumberEdit::UpdateText() {
   const bool wholeSelected = hasSelectedText() && selectionLength() == text().size();
   const int caret = cursorPosition();
   const QString before = text();
-  if (fRefused) SetRefused(!fRules.ValidText(fText));
+  if (fRefused && fRefusal.isEmpty()) SetRefused(!fRules.ValidText(fText));
   if (Valid()) SetAsValue(*fValue);
   ShowText();
   if (text() != before) wholeSelected ? selectAll() : setCursorPosition(caret);
@@ -356,6 +359,7 @@ void TKelmaNumberEdit::AppendZeros(int count) {
 }
 
 QString TKelmaNumberEdit::LimitsText() const {
+  if (fRefused && !fRefusal.isEmpty()) return fRefusal;
   // A number refused for its decimals alone is told so, since its range would not show what is wrong.
   if (fRefused && fRules.TooManyDecimals(fText)) return DecimalsNote(this, Precision());
   // So is one refused for a leading "+" alone, which only a box that shows the sign of every number takes.
@@ -373,6 +377,14 @@ void TKelmaNumberEdit::ShowLimits() {
 
 void TKelmaNumberEdit::HideLimits() {
   if (TInputNote* note = TInputNote::Find(this)) note->Hide();
+}
+
+void TKelmaNumberEdit::Refuse(const QString& note) {
+  fRefusal = note;
+  SetRefused(true);
+  ShowText();
+  ShowLimits();
+  ReportValue();
 }
 
 void TKelmaNumberEdit::wheelEvent(QWheelEvent* event) {

@@ -98,6 +98,9 @@ public:
   /// types what it refuses, and each time that the focus comes to it while it refuses what it holds.
   void ShowLimits();
   void HideLimits();
+  /// Refuses the number that the edit holds, which its owner can't use for the reason that the note tells: it shows
+  /// red with the note, as a number beyond the limits does, until the user types or the program puts in another text.
+  void Refuse(const QString& note);
 
   /// Steps the value: ten times as far with Ctrl, a hundred with Shift. False when the edit doesn't spin now.
   bool HandleSpin(Qt::KeyboardModifiers modifiers, int steps);
@@ -147,6 +150,7 @@ private:
   bool fFitsLargest = false;
   bool fEditing = false;  ///< Has the focus, or has lent it to a menu.
   bool fRefused = false;
+  QString fRefusal;  ///< The note of the owner's refusal while it stands.
   TWheelSteps fWheel;
   TEditButton* fUpButton;
   TEditButton* fDownButton;

@@ -9,6 +9,7 @@
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/tables/SecuritiesTable.h"
+#include "foundation/translation/Texts.h"
 #include "foundation/utils/MoneyFormat.h"
 #include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
@@ -17,6 +18,7 @@
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/transactions/frames/ClickableText.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/frames/TransElemHiddenFrame.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr int ValueWidth = 14;
 constexpr char UpperRateHint[] = "Upper rate limit.\nClick to fill \"Rate\" field with this value.";
 constexpr char LowerRateHint[] = "Lower rate limit.\nClick to fill \"Rate\" field with this value.";
+constexpr TText NoPrice{"TransElemSwapYield", "NoPrice",
+                        "%s gives no price: the swap's term or base rate is zero or unknown"};
 
 QString Money(TFixed value) {
   return FixedToStr(value, FormatSettings(), true, 2);
@@ -326,7 +330,8 @@ TfrmTransElemSwapYield::TfrmTransElemSwapYield(QWidget* owner) : TfrmBaseTransEl
     YieldToPrice();
   });
   On(qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget*) {
-    if (old == edYield && OnLiveDialog() && Dialog()->ControlsInitialized()) PriceToYield();
+    // A rate that gave no price stays as typed, for the user to mend, rather than go with the price that it lacks.
+    if (old == edYield && !edYield->Refused() && OnLiveDialog() && Dialog()->ControlsInitialized()) PriceToYield();
   });
 }
 
@@ -381,14 +386,19 @@ void TfrmTransElemSwapYield::YieldToPrice() {
   if (!fPriceFrame || !fPriceFrame->PriceEdit()->isEnabled()) return;
   const QScopedValueRollback changing(fPriceChanging, true);
   const TVynRecord* secRow = Dialog()->CurrentSecRow();
-  Variant price = Null;
-  if (SwapYieldConverter && secRow && edYield->Valid()) {
-    Variant basePrice, settleDate;
-    GetYieldParams(basePrice, settleDate);
-    price = SwapYieldConverter->SwapYieldToPrice(edYield->AsDouble(), basePrice, settleDate, secRow);
-  }
   TKelmaNumberEdit* edit = fPriceFrame->PriceEdit();
-  if (!VarAssigned(price)) return edit->Clear();
+  if (!SwapYieldConverter || !secRow || !edYield->Valid()) return edit->Clear();
+  Variant basePrice, settleDate;
+  GetYieldParams(basePrice, settleDate);
+  const Variant price = SwapYieldConverter->SwapYieldToPrice(edYield->AsDouble(), basePrice, settleDate, secRow);
+  // Over a term of no days, or from a base rate of 0, every rate gives the same price, and none comes back from it: the
+  // rate is refused rather than sent as that price.
+  if (!VarAssigned(price) ||
+      !VarAssigned(SwapYieldConverter->SwapPriceToYield(price.ToDouble(), basePrice, settleDate, secRow))) {
+    edit->Clear();
+    const QScopedValueRollback quiet(fYieldChanging, true);
+    return edYield->Refuse(NoPrice(FieldName(edYield)));
+  }
   edit->SetAsFixed(ToFixed(price.ToDouble(), edit->Precision()));
 }
 

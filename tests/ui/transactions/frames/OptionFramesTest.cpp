@@ -224,28 +224,67 @@ struct TenthConverter : ISwapYieldConverter {
   double GetAssetCBRate(const TVynRecord*) override { return 16.5; }
 };
 
-TEST_F(OptionFrames, KeepARateAndThePriceInStep) {
-  TenthConverter converter;
-  SwapYieldConverter = &converter;
-  TfrmTransElemSwapYield* yield = nullptr;
-  TfrmTransElemPriceBase* price = nullptr;
-  Host = OpenHost([&](auto& host) {
-    price = host.template Add<TfrmTransElemPriceBase>("frmPrice");
-    yield = host.template Add<TfrmTransElemSwapYield>("frmYield");
-  });
-  ChooseSecurity(Host, "USD_TODTOM");
-  Fill(yield->YieldEdit(), "0.325");
-  EXPECT_EQ(price->PriceEdit()->AsFixed(), TFixed(325, 4));
-  Fill(price->PriceEdit(), "0.05");
-  EXPECT_EQ(yield->YieldEdit()->AsFixed(), TFixed(5, 1));
-  EXPECT_EQ(TextOf(yield, "CurrRate"), "Rate (USD):");
-  EXPECT_EQ(TextOf(yield, "lbCurrRate"), "16.5%");
+/// A swap whose far leg settles on its first leg's day: every rate gives a price of 0, and no price a rate.
+struct NoTermConverter : TenthConverter {
+  Variant SwapPriceToYield(double, const Variant&, const Variant&, const TVynRecord*) override { return Null; }
+  Variant SwapYieldToPrice(double, const Variant&, const Variant&, const TVynRecord*) override { return 0.0; }
+};
 
-  yield->DisplayLimit(false, Null);
-  yield->DisplayLimit(true, 0.1);
-  EXPECT_EQ(TextOf(yield, "lbLower"), "not defined");
-  EXPECT_EQ(TextOf(yield, "lbUpper"), "1.0000");
-  SwapYieldConverter = nullptr;
+/// A price frame and a swap rate frame on USD_TODTOM, whose rates the converter gives.
+struct SwapRateFrames : OptionFrames {
+  void Open(ISwapYieldConverter& converter) {
+    SwapYieldConverter = &converter;
+    Host = OpenHost([&](auto& host) {
+      Price = host.template Add<TfrmTransElemPriceBase>("frmPrice");
+      Yield = host.template Add<TfrmTransElemSwapYield>("frmYield");
+    });
+    ChooseSecurity(Host, "USD_TODTOM");
+  }
+  void TearDown() override {
+    OptionFrames::TearDown();
+    SwapYieldConverter = nullptr;
+  }
+
+  TfrmTransElemSwapYield* Yield = nullptr;
+  TfrmTransElemPriceBase* Price = nullptr;
+};
+
+TEST_F(SwapRateFrames, KeepARateAndThePriceInStep) {
+  TenthConverter converter;
+  Open(converter);
+  Fill(Yield->YieldEdit(), "0.325");
+  EXPECT_EQ(Price->PriceEdit()->AsFixed(), TFixed(325, 4));
+  Fill(Price->PriceEdit(), "0.05");
+  EXPECT_EQ(Yield->YieldEdit()->AsFixed(), TFixed(5, 1));
+  EXPECT_EQ(TextOf(Yield, "CurrRate"), "Rate (USD):");
+  EXPECT_EQ(TextOf(Yield, "lbCurrRate"), "16.5%");
+
+  Yield->DisplayLimit(false, Null);
+  Yield->DisplayLimit(true, 0.1);
+  EXPECT_EQ(TextOf(Yield, "lbLower"), "not defined");
+  EXPECT_EQ(TextOf(Yield, "lbUpper"), "1.0000");
+}
+
+TEST_F(SwapRateFrames, RefuseARateThatGivesNoPriceAndKeepItOnceLeft) {
+  NoTermConverter converter;
+  Open(converter);
+  Fill(Price->PriceEdit(), "0.05");
+  Fill(Yield->YieldEdit(), "3.25");
+  EXPECT_TRUE(Yield->YieldEdit()->Refused());
+  EXPECT_TRUE(
+      WaitForNote(Yield->YieldEdit(), "Rate, % gives no price: the swap's term or base rate is zero or unknown"));
+  EXPECT_EQ(TextOf(Price, "edPrice"), "");
+
+  // Left, the rate stays as typed, and nothing goes until it is mended.
+  Press(Yield->YieldEdit(), "Tab");
+  Settle();
+  EXPECT_EQ(TextOf(Yield, "edYield"), "3.25");
+  EXPECT_EQ(FindRefusedBox(Host), Yield->YieldEdit());
+
+  // A price typed then stands, and the rate that it gives none of goes.
+  Fill(Price->PriceEdit(), "0.05");
+  EXPECT_EQ(TextOf(Yield, "edYield"), "");
+  EXPECT_EQ(FindRefusedBox(Host), nullptr);
 }
 
 }  // namespace
