@@ -211,7 +211,9 @@ void OrderDesk::PutTrade(const Row& security, const Row& party, Record trade, co
        {"BUYSELL", "USERID", "FIRMID", "ACCOUNT", "BANKACCID", "CLIENTCODE", "BROKERREF", "SETTLECODE"})
     trade.Put(field, party[field]);
   trade.Put("ORDERNO", number);
-  trade.Put("SETTLEDATE", security["SETTLEDATE"]);
+  // A negotiated deal may settle by another code than its instrument's, and then on that code's date.
+  const Row* terms = party["SETTLECODE"].IsNull() ? nullptr : market_["SETTLECODES"].Find({party["SETTLECODE"]});
+  trade.Put("SETTLEDATE", terms ? (*terms)["SETTLEDATE"] : security["SETTLEDATE"]);
   trade.Put("CPFIRMID", counterparty);
   trade.Put("CANCELLED", "N");
   trade.Put("COMMISSION", Commission(market_, security, trade["VALUE"].Number()));

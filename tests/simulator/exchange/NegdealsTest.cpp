@@ -219,6 +219,12 @@ TEST_F(Negdeals, AnAcceptanceThatNamesNoSettleCodeSettlesByTheOffersOwn) {
   exchange.Step(0);
   EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS", "SETTLECODE"}), ElementsAre("100001 M T0", "100002 M T0"));
   EXPECT_THAT(Show("TRADES", {"FIRMID", "SETTLECODE"}), ElementsAre("NRTH00100000 T0", "HRBR00200000 T0"));
+  // Both settle today, by their code, rather than tomorrow with the instrument.
+  const std::string today = Show("SETTLECODES", {"SETTLEDATE"}, {{"SETTLECODE", "T0"}}).at(0);
+  EXPECT_THAT(Show("TRADES", {"SETTLEDATE"}), ElementsAre(today, today));
+  const std::string trade = Show("TRADES", {"TRADENO"}).at(0);
+  EXPECT_THAT(Show("USTRADES", {"SETTLEDATE", "URGENCYFLAG"}, {{"TRADENO", trade}}),
+              ElementsAre(today + " Y", today + " Y"));
 }
 
 TEST_F(Negdeals, TradeAComplexDealBetweenTwoAccountsAtOnceAndSettleByACodeOfTheirOwn) {
