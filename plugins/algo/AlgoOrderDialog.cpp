@@ -3,6 +3,7 @@
 #include <cmath>
 #include <tuple>
 
+#include <QPointer>
 #include <QRegularExpression>
 
 #include "engine/UlmarManager.h"
@@ -300,6 +301,8 @@ bool TdlgTransAlgoOrder::ValidateParams(TVynParams& params) {
   // The times as the boxes show them.
   const auto shown = [this](int seconds) { return QTime(0, 0).addSecs(seconds).toString(dtTo->displayFormat()); };
   QString refusal;
+  // The box that the refusal asks to mend, which the dialog goes to once the user has read it.
+  QPointer<QWidget> box = dtTo;
   if (stop <= now) {
     refusal = WindowPassed(shown(stop), shown(now));
   } else if (stop <= start) {
@@ -307,9 +310,11 @@ bool TdlgTransAlgoOrder::ValidateParams(TVynParams& params) {
   } else if (const std::int64_t orders = OrderCount(), lots = params.Get("QUANTITY").ToInt64(); orders > lots) {
     // Grouped, as the boxes show them.
     refusal = TooFewLots(FormatDouble(static_cast<double>(lots), 0), FormatDouble(static_cast<double>(orders), 0));
+    box = neOrderCount;
   }
   if (refusal.isEmpty()) return true;
   MessageDlg(this, refusal, mtError);
+  if (box) box->setFocus();
   return false;
 }
 

@@ -161,8 +161,17 @@ TEST_F(TwapEntry, ALimitFarFromTheMarketThatTheTraderDeclinesLeavesTheDialogOnWh
 }
 
 TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeItIsSent) {
+  // The refusal names what to mend, and the dialog goes to its box, which a dialog that scrolls its body, as on a
+  // laptop's screen at 200%, brings into sight: the number of orders, or the time in To.
   const auto refused = [&](const std::function<void(TdlgTransAlgoOrder&)>& fill, const char* text) {
-    EnterTwap(fill, [](TdlgTransAlgoOrder& dialog) { Click(&dialog, "Cancel"); });
+    const std::string box = std::string_view(text).starts_with("Total lots") ? "neOrderCount" : "dtTo";
+    EnterTwap(fill, [&](TdlgTransAlgoOrder& dialog) {
+      const QWidget* focused = dialog.focusWidget();
+      const QWidget* named = Child(&dialog, box.c_str());
+      EXPECT_TRUE(focused && (focused == named || named->isAncestorOf(focused)))
+          << box << " for " << text << ", not " << (focused ? focused->objectName().toStdString() : "none");
+      Click(&dialog, "Cancel");
+    });
     Modals.Answer(mrOk);
     ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
     EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(text));
