@@ -8,6 +8,8 @@
 #include "foundation/containers/HugePages.h"
 
 #ifdef SALVENT_ADDRESS_SANITIZER
+#include <cstdio>
+#include <cstdlib>
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -26,11 +28,27 @@ void Poison(std::uintptr_t at, std::size_t bytes) {
 void Unpoison(std::uintptr_t at, std::size_t bytes) {
   __asan_unpoison_memory_region(reinterpret_cast<void*>(at), bytes);
 }
+/// A place that is poisoned at its start, or does not start where its class cuts places, was never made or is freed
+/// already: freeing it would hand it out twice.
+void CheckFreed(std::uintptr_t at, std::uintptr_t runStart, std::size_t stride) {
+  if (!__asan_address_is_poisoned(reinterpret_cast<void*>(at)) && (at - runStart) % stride == 0) return;
+  std::fprintf(stderr, "TPlaceStock: %p is freed but is not a place in use\n", reinterpret_cast<void*>(at));
+  __asan_describe_address(reinterpret_cast<void*>(at));
+  std::abort();
+}
 #else
 constexpr std::size_t Gap = 0;
 void Poison(std::uintptr_t /*at*/, std::size_t /*bytes*/) {}
 void Unpoison(std::uintptr_t /*at*/, std::size_t /*bytes*/) {}
+void CheckFreed(std::uintptr_t /*at*/, std::uintptr_t /*runStart*/, std::size_t /*stride*/) {}
 #endif
+
+/// Leaves a place's `size` bytes open and the rest of its `bytes` poisoned, so that writing past the size asked for is
+/// caught too; a place of no bytes keeps one open, by which it is known to be in use.
+void Open(std::uintptr_t at, std::size_t size, std::size_t bytes) {
+  Poison(at, bytes);
+  Unpoison(at, std::max<std::size_t>(size, 1));
+}
 
 }  // namespace
 
@@ -54,14 +72,15 @@ void* TPlaceStock::New(std::size_t size) {
   TClass& kind = fClasses[index];
   if (void* place = kind.Free) {
     const auto at = reinterpret_cast<std::uintptr_t>(place);
-    Unpoison(at, bytes);
+    Unpoison(at, sizeof(void*));
     kind.Free = *static_cast<void**>(place);
+    Open(at, size, bytes);
     return place;
   }
   if (kind.End - kind.Next < bytes + Gap) AddRun(index);
   const std::uintptr_t at = kind.Next;
   kind.Next += bytes + Gap;
-  Unpoison(at, bytes);
+  Open(at, size, bytes);
   return reinterpret_cast<void*>(at);
 }
 
@@ -73,6 +92,7 @@ void TPlaceStock::Free(void* place) noexcept {
     const auto after = std::ranges::upper_bound(fRuns, at, {}, &TRun::Start);
     if (after != fRuns.begin() && at < std::prev(after)->End) {
       const int index = std::prev(after)->Class;
+      CheckFreed(at, std::prev(after)->Start, PlaceBytes(index) + Gap);
       if constexpr (Quarantine == 0) {
         Release(place, index);
       } else if (fQuarantine.size() < Quarantine) {

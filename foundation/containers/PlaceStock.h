@@ -22,8 +22,9 @@ namespace salvent {
 /// of its own; those start at a few pages and double up to huge pages, which are then taken one by one, so that a
 /// class with few places holds little memory and one with many seldom misses the processor's cache of page addresses.
 /// A freed place waits for the next of its class: the runs are never given back, and a larger place comes from the
-/// heap. Under the address sanitizer a free place, and the gap that then follows each place, are poisoned, and the
-/// places freed last are made again only once Quarantine others have been freed after them.
+/// heap. Under the address sanitizer a free place, the bytes of a place past the size asked for and the gap that then
+/// follows each place are poisoned, the places freed last are made again only once Quarantine others have been freed
+/// after them, and freeing what is not a place in use stops the process.
 class TPlaceStock {
 public:
   static constexpr std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;

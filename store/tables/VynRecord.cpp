@@ -16,6 +16,8 @@ bool TVynRecord::KeepsFirstBuffer(const TVynTable& table) {
   return !table.Swapper() && !table.Options().Has(vtoStripNulls);
 }
 
+static_assert(alignof(TVynRecord) <= TPlaceStock::Alignment);
+
 void* TVynRecord::operator new(std::size_t size, TVynTable& table) {
   return TPlaceStock::Shared().New(size + (KeepsFirstBuffer(table) ? table.Buffers().BlockSize() : 0));
 }

@@ -141,8 +141,8 @@ TEST(PlaceStock, ServesThreadsAtOnce) {
 }
 
 #ifdef SALVENT_ADDRESS_SANITIZER
-/// The address sanitizer catches a read of a freed place, also after others of its size have been made, and a write
-/// past the end of a place.
+/// The address sanitizer catches a read of a freed place, also after others of its size have been made, a write past
+/// the size asked for, and a place freed twice or freed from within.
 TEST(PlaceStockDeathTest, IsCheckedByTheAddressSanitizer) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   TPlaceStock stock;
@@ -154,9 +154,19 @@ TEST(PlaceStockDeathTest, IsCheckedByTheAddressSanitizer) {
   EXPECT_FALSE(std::ranges::count(made, const_cast<unsigned char*>(freed)));
   EXPECT_DEATH(static_cast<void>(freed[10]), "use-after-poison");
   for (void* other : made) stock.Free(other);
-  auto* place = static_cast<volatile unsigned char*>(stock.New(96));
-  EXPECT_DEATH(place[96] = 1, "use-after-poison");
-  stock.Free(const_cast<unsigned char*>(place));
+  for (const std::size_t size : {std::size_t{96}, std::size_t{100}}) {
+    auto* place = static_cast<volatile unsigned char*>(stock.New(size));
+    place[size - 1] = 1;
+    EXPECT_DEATH(place[size] = 1, "use-after-poison") << size;
+    stock.Free(const_cast<unsigned char*>(place));
+  }
+
+  void* twice = stock.New(40);
+  stock.Free(twice);
+  EXPECT_DEATH(stock.Free(twice), "is freed but is not a place in use");
+  auto* inner = static_cast<unsigned char*>(stock.New(40));
+  EXPECT_DEATH(stock.Free(inner + TPlaceStock::Alignment), "is freed but is not a place in use");
+  stock.Free(inner);
 }
 #endif
 
