@@ -24,7 +24,8 @@ namespace salvent {
 /// A freed place waits for the next of its class: the runs are never given back, and a larger place comes from the
 /// heap. Under the address sanitizer a free place, the bytes of a place past the size asked for and the gap that then
 /// follows each place are poisoned, the places freed last are made again only once Quarantine others have been freed
-/// after them, and freeing what is not a place in use stops the process.
+/// after them, and freeing what is not a place in use stops the process. The leak checker neither tracks nor reads the
+/// runs: a place never freed is not reported, and what only a place points to counts as lost while that place lives.
 class TPlaceStock {
 public:
   static constexpr std::size_t Alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
