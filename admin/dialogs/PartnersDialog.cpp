@@ -75,18 +75,8 @@ void TdlgPartners::DisplayParams(TVynParams& params) {
   EnableControl(boards, TfrmTransElemSec::EnableSingleBoardLookup);
 }
 
-void TdlgPartners::Lock() {
-  BeginTransaction();
-  // The firms stay readable, and searchable, while the moves go and the relations are read again; what would send
-  // more, or change the board under the moves, waits.
-  for (QWidget* shown : std::initializer_list<QWidget*>{Available, edAvailable, Selection, edSelection}) {
-    shown->setEnabled(true);
-  }
-  for (TVynGrid* grid : {grAvailable, grSelection}) grid->setEnabled(!CurrentBoard().isEmpty());
-}
-
 void TdlgPartners::LoadRelations() {
-  Lock();
+  BeginTransaction();
   Manager()->LoadTable(Relations->Name(), {}, true, {this, [this](TKelmaJob&) { RelationsLoaded(); }}, tltInfoRequest);
 }
 
@@ -109,7 +99,12 @@ void TdlgPartners::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TdlgDualList::FrameChanged(frame, sender);
   if (frame != frmBoard) return;
   const bool board = !CurrentBoard().isEmpty();
-  for (TVynGrid* grid : {grAvailable, grSelection}) grid->setEnabled(board);
+  for (TVynGrid* grid : {grAvailable, grSelection}) {
+    // Locked while the moves go and the relations are read again, the firms of a board stay legible; without a board
+    // there are none to read.
+    grid->VeiledWhenDisabled = !board;
+    grid->setEnabled(board);
+  }
   if (fViewsMade) RefreshViews();
   UpdateActions();
 }
@@ -159,12 +154,10 @@ void TdlgPartners::UpdateActions() {
 }
 
 void TdlgPartners::ModifySelection(TVynGrid& grid, TUpdateSelectionMode mode, bool all) {
-  // A double click on a list while a batch goes starts no second one.
-  if (Executing()) return;
   Pending.clear();
   for (const TVynRecord* row : RowsOf(grid, all)) Pending << row->AsString(FirmID.get());
   if (Pending.isEmpty()) return;
-  Lock();
+  BeginTransaction();
   WhatToDo = mode == TUpdateSelectionMode::umAppend ? "SET_FIRMRELATION" : "DEL_FIRMRELATION";
   fHandled = 0;
   ExecuteNext();

@@ -36,8 +36,6 @@ protected:
 private:
   QString CurrentBoard() const;
   const TVynRecord* Relation(const QString& firm, const QString& partner) const;
-  /// Locks the dialog while work goes, its firms staying readable.
-  void Lock();
   void LoadRelations();
   void RelationsLoaded();
   void ExecuteNext();

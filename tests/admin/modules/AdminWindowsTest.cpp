@@ -496,12 +496,20 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
     Settle();
     Picture(&dialog, "partners");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    // A point of the list below its firms, as painted.
+    const auto below = [&] {
+      QWidget* shown = available->viewport();
+      return shown->grab().toImage().pixel(
+          (QPointF(shown->width() / 2, shown->height() - 4) * shown->devicePixelRatioF()).toPoint());
+    };
+    const QRgb unveiled = below();
     Click(&dialog, "Append");
-    // While the move goes and the relations are read again, the firms stay readable, in black; what would send more,
-    // or change the board under the move, waits, and a double click on the firm meanwhile sends it no second time.
-    EXPECT_TRUE(available->isEnabled() && selected->isEnabled() && Child<QWidget>(&dialog, "Available")->isEnabled());
-    EXPECT_FALSE(Child<QWidget>(&dialog, "frmBoard.lcBoard")->isEnabled());
-    EXPECT_FALSE(Child<QWidget>(&dialog, "Remove")->isEnabled());
+    // While the move goes and the relations are read again, the dialog is locked, the lists too, and a double click
+    // on the firm meanwhile sends it no second time; the firms stay as legible as before.
+    for (const char* control : {"grAvailable", "grSelection", "edAvailable", "frmBoard.lcBoard", "Remove"}) {
+      EXPECT_FALSE(Child<QWidget>(&dialog, control)->isEnabled()) << control;
+    }
+    EXPECT_EQ(below(), unveiled);
     Picture(&dialog, "partners-moving");
     QTest::mouseDClick(available->viewport(), Qt::LeftButton, {},
                        available->GetActualCellBounds({1, rowOf(available, "LRCH00300000")}).center());

@@ -154,6 +154,9 @@ public:
   std::function<bool(const TKeyStroke& key)> OnKeyDown;
   /// While set, the vetoes of OnRowChecking and OnRowSelecting are ignored.
   bool BookmarkLocked = false;
+  /// Whether the rows lie under a pale veil while the grid is disabled. A grid that is locked only for a moment, and
+  /// whose rows are to be read meanwhile, clears it.
+  bool VeiledWhenDisabled = true;
   /// While set, new rows leave the focus and the marks on their rows, where tgoKeepOnLast would move them to the
   /// newest. Once cleared, the rows held above come into view, unless the user works in the grid still.
   void SetHoldFocus(bool hold);

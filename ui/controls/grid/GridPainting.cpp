@@ -28,7 +28,7 @@ public:
     PaintStrip(fGrid.fFixedCount, fGrid.ColCount(), fGrid.FixedBound(), width);
     PaintStrip(-1, fGrid.fFixedCount, 0, fGrid.FixedBound());
     if (const auto x = fGrid.fHeaderMouse->DropX()) fPainter.fillRect(*x - 1, 0, 2, fArea.bottom() + 1, AccentColor);
-    if (!fGrid.isEnabled()) fPainter.fillRect(fArea, QColor::fromRgba(DisabledVeil));
+    if (!fGrid.isEnabled() && fGrid.VeiledWhenDisabled) fPainter.fillRect(fArea, QColor::fromRgba(DisabledVeil));
   }
 
   /// That of the first element that couldn't be painted.
