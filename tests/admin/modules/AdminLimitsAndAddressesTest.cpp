@@ -359,6 +359,12 @@ TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {
   Action("Partners").Execute();
 }
 
+TEST_F(RussianAdminWindows, ShowThePartnersWholeOnALaptopsScreenAt200Percent) {
+  Settings().Globals().Language = "Russian";
+  LogOnAs(simulator::kTrader);
+  ShowPartnersOnAZoomedLaptop("partners-on-laptop-russian");
+}
+
 /// A limit of a trading account's holding of a security: the short-selling limits that the operator (1) and the firm's
 /// manager (2) set, and the sell limit.
 struct HoldingLimitCase {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -30,6 +31,7 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/actions/MultiAction.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -49,6 +51,27 @@ struct AdminWindows : EditionTest {
   void LogOnAs(const simulator::PracticeUser& user) {
     LogOn(user);
     Settings().Profile().ConfirmTransactions = false;
+  }
+
+  /// Opens the Partners dialog on the negotiated deals board from a main window that fills a laptop's screen at 200%,
+  /// and checks that it lies whole on that screen, its lists and buttons in sight and its texts whole.
+  void ShowPartnersOnAZoomedLaptop(const QString& picture) {
+    QScreen& screen = ZoomedLaptopScreen();
+    Main->SetBounds(screen.availableGeometry());
+    Modals.Drive([&](TForm& dialog) {
+      Choose(dialog, "frmBoard.lcBoard", "CNGD");
+      ASSERT_TRUE(WaitFor([&] { return Child<TVynGrid>(&dialog, "grAvailable")->RowCount() >= 2; }));
+      Settle();
+      Picture(&dialog, picture);
+      EXPECT_TRUE(screen.availableGeometry().contains(dialog.frameGeometry()))
+          << dialog.frameGeometry().width() << 'x' << dialog.frameGeometry().height();
+      for (const char* control : {"Append", "Remove", "Cancel", "frmBoard.lcBoard", "grAvailable", "grSelection"}) {
+        EXPECT_TRUE(InSight(Child<QWidget>(&dialog, control))) << control;
+      }
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      Press(&dialog, "Escape");
+    });
+    Action("Partners").Execute();
   }
 
   /// Opens the table window and focuses the row that has the values.

@@ -554,6 +554,11 @@ TEST_F(AdminWindows, NamePartnersOnTheOnlyBoardOfPartnersWithoutChoosingIt) {
   Action("Partners").Execute();
 }
 
+TEST_F(AdminWindows, ShowThePartnersWholeOnALaptopsScreenAt200Percent) {
+  LogOnAs(simulator::kTrader);
+  ShowPartnersOnAZoomedLaptop("partners-on-laptop");
+}
+
 TEST_F(AdminWindows, NameNoPartnerButTheOneMarked) {
   LogOnAs(simulator::kTrader);
   Modals.Drive([&](TForm& form) {
