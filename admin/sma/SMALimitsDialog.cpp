@@ -16,6 +16,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/images/ImageList.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
 namespace salvent {
@@ -128,12 +129,16 @@ TdlgTransSMALimits::TdlgTransSMALimits(const TTransDialogArgs& args) : TdlgBaseT
   // Each box lies under its label, so that the pages of limits have the room of their long switches.
   InstallLayout(frmFirmID, Column{frmFirmID->findChild<QLabel*>("Id"), Indent(frmFirmID->Lookup())}, 0);
   InstallLayout(frmUserID, frmUserID->Lookup(), 0);
-  // On a screen too short for the whole, the owner and his restrictions scroll, while the list of pages stays in
-  // sight beside the page that it chooses.
-  const Column owner{
-      frmFirmID, OnlySMAUsers,      Space(), rbUsers,       Indent(frmUserID),
-      rbGroups,  Indent(lcGroupID), Space(), RestrictionOn, Field(TransRateLimit, Width(neTransRateLimit, 8))};
-  SetLayout(Column{Grow(Row{Column{Scrollable(owner), Space(), LimitList, Grow(MinSize(lvLimits, 30, 15))},
+  // On a screen too short for the whole, the switches of the owner's users and restrictions come up beside the
+  // captions of the users and of the limits, and the list of pages gives up lines; on a shorter screen still the
+  // owner scrolls, while the list of pages stays in sight beside the page that it chooses.
+  const Column owner{frmFirmID,         OnlySMAUsers,
+                     Space(),           Row{rbUsers, Stretch(), RoomFor(OnlySMAUsers)},
+                     Indent(frmUserID), rbGroups,
+                     Indent(lcGroupID), Space(),
+                     RestrictionOn,     Field(TransRateLimit, Width(neTransRateLimit, 8))};
+  SetLayout(Column{Grow(Row{Column{Scrollable(owner), Space(), Row{LimitList, Stretch(), RoomFor(RestrictionOn)},
+                                   Grow(MinSize(lvLimits, 30, 15, 3))},
                             Grow(MinSize(pcLimits, 80, 24))}),
                    Buttons{btApply, btRevert, Stretch(), Ok, Cancel}});
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -353,6 +354,76 @@ TEST_F(Dialog, OnANarrowScreenItsColumnsLieOneBelowTheOtherRatherThanScrollAcros
   ShowActive(dialog);
   EXPECT_TRUE(sideBySide(*dialog));
   EXPECT_EQ(dialog->width(), width);
+}
+
+/// Three boxes, a list and four options below it: too tall for a laptop's screen at 200% even with a list of a few
+/// lines, unless the options come up beside the boxes; a last option could only lie beside a box too wide for both.
+struct TRoomDialog : TdlgBaseOkCancel {
+  TRoomDialog() : TdlgBaseOkCancel(MainForm()) {
+    SetBorderStyle(TFormBorderStyle::Sizeable);
+    TLayoutItems options;
+    for (int i = 0; i < 4; ++i)
+      options.push_back(Add<QCheckBox>(QString("Option%1").arg(i), QString("Option %1").arg(i)));
+    const TLayoutItem room = RoomFor(Options);
+    const TLayoutItem wideRoom = RoomFor(Last);
+    for (int i = 0; i < 40; ++i) Names->addItem(QString("Name %1").arg(i));
+    SetContent(Column{Row{Column{Field(NameLabel, Width(edName, 20)), edKind, edNote}, Stretch(), room},
+                      MinSize(Names, 30, 20), Row{Width(edWide, 80), wideRoom}, Inside(Options, Column(options)),
+                      Last});
+  }
+
+  QLabel* NameLabel = Add<QLabel>("NameLabel", "Name:");
+  QLineEdit* edName = Add<QLineEdit>("edName");
+  QLineEdit* edKind = Add<QLineEdit>("edKind");
+  QLineEdit* edNote = Add<QLineEdit>("edNote");
+  QListWidget* Names = Add<QListWidget>("Names");
+  QLineEdit* edWide = Add<QLineEdit>("edWide");
+  QGroupBox* Options = Add<QGroupBox>("Options", "Options");
+  QCheckBox* Last = Add<QCheckBox>("Last", "The last option of all");
+};
+
+TEST_F(Dialog, OnAShortScreenWhatHasRoomBesideOthersRisesThereRatherThanItsBodyScrolling) {
+  const QRect tall = Main->screen()->availableGeometry();
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  const auto top = [](const QWidget* control) { return control->mapTo(control->window(), QPoint()).y(); };
+  const auto beside = [&](const TRoomDialog& dialog) {
+    return top(dialog.Options) < top(dialog.Names) &&
+           dialog.Options->mapTo(&dialog, QPoint()).x() > dialog.edName->mapTo(&dialog, QPoint()).x();
+  };
+  Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TRoomDialog>();
+  EXPECT_FALSE(beside(*dialog));
+  EXPECT_GT(top(dialog->Options), top(dialog->Names));
+  const QSize size = dialog->size();
+
+  Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+  dialog = Open<TRoomDialog>();
+  EXPECT_TRUE(beside(*dialog));
+  EXPECT_FALSE(TBodyScroller::Of(*dialog));
+  EXPECT_TRUE(zoomed.contains(Whole(*dialog)));
+  for (QWidget* control : std::initializer_list<QWidget*>{dialog->edNote, dialog->Names, dialog->Options, dialog->Last,
+                                                          Child(dialog, "Ok"), Child(dialog, "Cancel")}) {
+    EXPECT_TRUE(InSight(control)) << control->objectName().toStdString();
+  }
+  // What has no width beside the box stays where it was.
+  EXPECT_GT(top(dialog->Last), top(dialog->Options));
+  // Tab goes on from the boxes to the options that lie beside them, and from these to the list.
+  dialog->edNote->setFocus();
+  Press(dialog->edNote, "Tab");
+  EXPECT_EQ(QApplication::focusWidget(), Child(dialog, "Option0"));
+  Child(dialog, "Option3")->setFocus();
+  Press(Child(dialog, "Option3"), "Tab");
+  EXPECT_EQ(QApplication::focusWidget(), dialog->Names);
+
+  // Moved to a tall screen and shown again, the options lie below the list again, as they first did.
+  dialog->hide();
+  dialog->move(tall.topLeft() + QPoint(100, 100));
+  ShowActive(dialog);
+  EXPECT_FALSE(beside(*dialog));
+  EXPECT_EQ(dialog->size(), size);
+  Child(dialog, "Option3")->setFocus();
+  Press(Child(dialog, "Option3"), "Tab");
+  EXPECT_EQ(QApplication::focusWidget(), dialog->Last);
 }
 
 TEST_F(Dialog, OnAShortOrNarrowScreenItsListGivesUpRoomSoThatNothingScrolls) {

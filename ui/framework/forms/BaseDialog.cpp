@@ -54,6 +54,8 @@ void TdlgBase::KeepOnScreen() {
   const QSize room = workArea.size().shrunkBy(frame);
   const QRect before(pos(), size().grownBy(frame));
   const bool hadScroller = TBodyScroller::Of(*this);
+  // What rose into the room beside others on a shorter screen goes back where there is room for it.
+  const bool rearranged = TBodyScroller::Rearranged(*this);
   // A sizeable dialog whose lists gave up height or width on a smaller screen has it back before it measures itself,
   // and gives it up again only where this screen is too short or too narrow as well.
   if (IsSizeable()) {
@@ -63,10 +65,10 @@ void TdlgBase::KeepOnScreen() {
   }
   const QSize least = minimumSizeHint();
   const bool scrolls =
-      (!IsSizeable() || hadScroller || least.height() > room.height() || least.width() > room.width()) &&
+      (!IsSizeable() || hadScroller || rearranged || least.height() > room.height() || least.width() > room.width()) &&
       TBodyScroller::FitInto(*this, room);
-  // The controls have moved into the scroller.
-  if (scrolls && !hadScroller) ArrangeTabOrder();
+  // The controls have moved into the scroller, or beside others.
+  if ((scrolls && !hadScroller) || TBodyScroller::Rearranged(*this)) ArrangeTabOrder();
   if (IsSizeable()) {
     const QSize fitted = size().boundedTo(room).expandedTo(minimumSize());
     if (fitted == size() && !scrolls) return;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
@@ -91,6 +92,98 @@ void StackColumns(QWidget& form, int room, const NeededSize& neededSize) {
   lay(QBoxLayout::TopToBottom);
 }
 
+constexpr char RoomProperty[] = "roomFor";
+constexpr char RoomOrderProperty[] = "roomOrder";
+constexpr char HomeProperty[] = "roomHome";
+constexpr char HomePlaceProperty[] = "roomHomePlace";
+constexpr char RearrangedProperty[] = "rearranged";
+
+QObject* Named(const QBoxLayout& place) {
+  return place.property(RoomProperty).value<QObject*>();
+}
+
+int IndexIn(const QLayout& layout, QObject* item) {
+  if (auto* widget = qobject_cast<QWidget*>(item)) return layout.indexOf(widget);
+  return layout.indexOf(qobject_cast<QLayout*>(item));
+}
+
+/// The box or grid of the form that holds the control or the nested layout, or null.
+QLayout* HolderOf(QWidget& form, QObject* item) {
+  for (QLayout* layout : form.findChildren<QLayout*>()) {
+    if ((qobject_cast<QBoxLayout*>(layout) || qobject_cast<QGridLayout*>(layout)) && IndexIn(*layout, item) >= 0)
+      return layout;
+  }
+  return nullptr;
+}
+
+/// Takes the control or nested layout out of the layout that holds it, and tells where it lay there: its index and
+/// stretch in a box, or its row, column and spans in a grid, with its alignment.
+QVariantList TakeOut(QLayout& holder, QObject* item) {
+  const int index = IndexIn(holder, item);
+  QVariantList where{index, 0, 0, 0, 1, 1};
+  if (auto* box = qobject_cast<QBoxLayout*>(&holder)) where[1] = box->stretch(index);
+  if (auto* grid = qobject_cast<QGridLayout*>(&holder)) {
+    int row = 0;
+    int column = 0;
+    int rows = 1;
+    int columns = 1;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    where = {index, 0, row, column, rows, columns};
+  }
+  QLayoutItem* taken = holder.takeAt(index);
+  where << static_cast<int>(taken->alignment());
+  if (auto* layout = qobject_cast<QLayout*>(item)) {
+    layout->setParent(nullptr);
+  } else {
+    delete taken;
+  }
+  return where;
+}
+
+/// Puts the control or nested layout into the layout where TakeOut() took it from, or at the end of a box.
+void PutIn(QLayout& target, QObject* item, const QVariantList& where = {-1, 0, 0, 0, 1, 1, 0}) {
+  auto* widget = qobject_cast<QWidget*>(item);
+  auto* layout = qobject_cast<QLayout*>(item);
+  const auto alignment = static_cast<Qt::Alignment>(where[6].toInt());
+  if (auto* box = qobject_cast<QBoxLayout*>(&target)) {
+    const int index = std::min(where[0].toInt(), box->count());
+    if (widget) box->insertWidget(index, widget, where[1].toInt(), alignment);
+    if (layout) box->insertLayout(index, layout, where[1].toInt());
+  } else if (auto* grid = qobject_cast<QGridLayout*>(&target)) {
+    const int row = where[2].toInt();
+    const int column = where[3].toInt();
+    if (widget) grid->addWidget(widget, row, column, where[4].toInt(), where[5].toInt(), alignment);
+    if (layout) grid->addLayout(layout, row, column, where[4].toInt(), where[5].toInt(), alignment);
+  }
+}
+
+/// Whether the place lies in a cell of a grid that shows something else, which what rises would lie over.
+bool Taken(const QBoxLayout& place) {
+  auto* grid = qobject_cast<QGridLayout*>(place.parent());
+  if (!grid) return false;
+  int row = 0;
+  int column = 0;
+  int span = 0;
+  grid->getItemPosition(grid->indexOf(&place), &row, &column, &span, &span);
+  for (int index = 0; index < grid->count(); ++index) {
+    int otherRow = 0;
+    int otherColumn = 0;
+    grid->getItemPosition(index, &otherRow, &otherColumn, &span, &span);
+    const QLayoutItem* other = grid->itemAt(index);
+    if (other != &place && otherRow == row && otherColumn == column && !other->isEmpty()) return true;
+  }
+  return false;
+}
+
+/// Moves what the place names back where it lay before it rose, if it has risen.
+void GoHome(QBoxLayout& place) {
+  auto* home = qobject_cast<QLayout*>(place.property(HomeProperty).value<QObject*>());
+  if (place.count() == 0 || !home) return;
+  TakeOut(place, Named(place));
+  PutIn(*home, Named(place), place.property(HomePlaceProperty).toList());
+  place.setProperty(HomeProperty, {});
+}
+
 /// Lets the lists of the form give up height, or width, as evenly as they can, until the form is no taller, or no
 /// wider, than `room`, or until they are down to a few lines or words each, when what lies above the button row has to
 /// scroll as well.
@@ -116,6 +209,71 @@ void GiveUpListSize(QWidget& form, Qt::Orientation orientation, int room, const 
   neededSize();
 }
 
+/// Brings what each RoomFor() place names into its place, one after the other, while the form is taller than `room`
+/// even with its lists at their fewest lines: each where the form becomes no taller and, with its lists at their
+/// narrowest, no wider than `room`, as a move that leaves the room for the next. The others lie where the layout put
+/// them. Whether anything moved.
+template <class NeededSize>
+bool RiseIntoRooms(QWidget& form, QSize room, const NeededSize& neededSize) {
+  QList<QBoxLayout*> places;
+  for (QBoxLayout* box : form.findChildren<QBoxLayout*>()) {
+    if (box->property(RoomProperty).isValid()) places << box;
+  }
+  if (places.isEmpty()) return false;
+  // In the order in which the form made them, so that a move may make room for the next one; back home the other way.
+  std::ranges::sort(places, {}, [](const QBoxLayout* place) { return place->property(RoomOrderProperty).toInt(); });
+  bool moved = false;
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
+    moved = moved || (*place)->count() > 0;
+    GoHome(**place);
+  }
+  Relayout(form);
+  // The lists give up their lines and width first: the width is that of the narrowest lists, the height that of lists
+  // as wide as the room lets them be, whose captions may take more lines there.
+  const auto least = [&] {
+    ShareListSizes(form, Qt::Vertical, 1);
+    ShareListSizes(form, Qt::Horizontal, 0);
+    const int width = neededSize().width();
+    GiveUpListSize(form, Qt::Horizontal, room.width(), neededSize);
+    ShareListSizes(form, Qt::Vertical, 0);
+    return QSize(width, neededSize().height());
+  };
+  // A move may make the form taller by a little and leave the room that the next one needs: the form keeps the fewest
+  // moves with which it is shortest.
+  std::vector<QBoxLayout*> risen;
+  int height = least().height();
+  int shortest = height;
+  std::size_t kept = 0;
+  for (QBoxLayout* place : places) {
+    if (height <= room.height()) break;
+    QLayout* home = HolderOf(form, Named(*place));
+    if (!home || Taken(*place)) continue;
+    place->setProperty(HomeProperty, QVariant::fromValue<QObject*>(home));
+    place->setProperty(HomePlaceProperty, TakeOut(*home, Named(*place)));
+    PutIn(*place, Named(*place));
+    Relayout(form);
+    const QSize after = least();
+    if (after.width() > room.width()) {
+      GoHome(*place);
+      Relayout(form);
+      continue;
+    }
+    risen.push_back(place);
+    height = after.height();
+    if (height < shortest) {
+      shortest = height;
+      kept = risen.size();
+    }
+  }
+  for (; risen.size() > kept; risen.pop_back()) GoHome(*risen.back());
+  moved = moved || !risen.empty();
+  Relayout(form);
+  ShareListSizes(form, Qt::Vertical, 1);
+  ShareListSizes(form, Qt::Horizontal, 1);
+  neededSize();
+  return moved;
+}
+
 /// Qt gives the focus to a spin box or combo box that the wheel turns over before any event filter sees the turn, which
 /// then changes its value. In a body that scrolls, Tab and a click give the focus.
 void KeepTheWheelFromFocusing(QWidget& body) {
@@ -129,6 +287,15 @@ void KeepTheWheelFromFocusing(QWidget& body) {
 TLayoutItem Stacking(const Row& columns) {
   columns.layout->setProperty(StackingProperty, true);
   return columns;
+}
+
+TLayoutItem RoomFor(const TLayoutItem& item) {
+  static int made = 0;
+  QLayout* place = Column(TLayoutItems{}).layout;
+  place->setProperty(RoomOrderProperty, ++made);
+  place->setProperty(RoomProperty,
+                     QVariant::fromValue<QObject*>(item.widget ? static_cast<QObject*>(item.widget) : item.layout));
+  return place;
 }
 
 TBodyScroller::TBodyScroller(QWidget* form) : QScrollArea(form) {
@@ -156,6 +323,7 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
   TBodyScroller* scroller = Of(form);
   if (scroller) scroller->SetLimit({QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
   StackColumns(form, room.width(), neededSize);
+  form.setProperty(RearrangedProperty, RiseIntoRooms(form, room, neededSize));
   // Narrower lists may take more lines for their captions, and so come first.
   GiveUpListSize(form, Qt::Horizontal, room.width(), neededSize);
   GiveUpListSize(form, Qt::Vertical, room.height(), neededSize);
@@ -209,6 +377,10 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
   }
   neededSize();
   return scroller;
+}
+
+bool TBodyScroller::Rearranged(const QWidget& form) {
+  return form.property(RearrangedProperty).toBool();
 }
 
 TBodyScroller* TBodyScroller::Of(const QWidget& form) {

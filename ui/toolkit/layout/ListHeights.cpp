@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QLayout>
+#include <QListView>
 #include <QVariant>
 #include <QWidget>
 
@@ -74,8 +75,10 @@ bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share) {
       control.setProperty(names.asked, current > 0 ? current : Extent(control.sizeHint(), orientation));
     if (changed) Relayout(control);
     const int asked = control.property(names.asked).toInt();
-    // What it holds besides its lines, as the tabs and buttons of a page, stays whole.
-    const int least = std::min(asked, std::max(fewest.toInt(), Extent(control.minimumSizeHint(), orientation)));
+    // What it holds besides its lines, as the tabs and buttons of a page or a grid's header, stays whole; a plain
+    // list holds nothing but its lines, and may keep the fewest that it names, fewer than its scroll bar's arrows ask.
+    const int held = qobject_cast<QListView*>(&control) ? 0 : Extent(control.minimumSizeHint(), orientation);
+    const int least = std::min(asked, std::max(fewest.toInt(), held));
     const int extent = least + static_cast<int>(std::lround(share * (asked - least)));
     gives = gives || least < asked;
     changed = changed || extent != current;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include <QGridLayout>
+
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/tables/SecuritiesTable.h"
@@ -18,6 +20,7 @@
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/framework/FrameUtils.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -95,16 +98,25 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
   OpenDialog->Title = "Load Validation Parameters";
   lAboutPrices->setWordWrap(true);
 
-  InstallLayout(Criteria,
-                Grid{{Field(Param, lcParam), Field(ValType, lcValType), ModifyExisting},
-                     {Field(Value, edValue), Field(Percent, edDeviation), Field(OrderType, lcOrderType)},
-                     {Field(Min, edMinimum), Field(Max, edMaximum), SetupButton},
-                     {ProhibitBreach, Urgent, Stretch()}},
-                ControlSpacing);
+  // On a screen too short for the whole, the loading from a file comes up beside the board and the security, the
+  // switches of how Apply sets criteria up beside the caption of the criteria, and the importance and the ban of a
+  // breach into the room that these leave beside the boxes; the criteria give up lines down to two rows, and what sets
+  // one up scrolls on a shorter screen still.
+  const TLayoutItem loadRoom = RoomFor(LoadPrompt);
+  const TLayoutItem wholeBoardRoom = RoomFor(WholeBoard);
+  const TLayoutItem modifyRoom = RoomFor(ModifyExisting);
+  const Grid criteria{{Field(Param, lcParam), Field(ValType, lcValType), ModifyExisting},
+                      {Field(Value, edValue), Field(Percent, edDeviation), Field(OrderType, lcOrderType)},
+                      {Field(Min, edMinimum), Field(Max, edMaximum), SetupButton},
+                      {ProhibitBreach, Urgent, Stretch()}};
+  auto* cells = static_cast<QGridLayout*>(criteria.layout);
+  cells->addLayout(RoomFor(Urgent).layout, 0, 2);
+  cells->addLayout(RoomFor(ProhibitBreach).layout, 1, 2);
+  InstallLayout(Criteria, criteria, ControlSpacing);
   InstallLayout(LoadPrompt, salvent::Row{Grow(edFileName), BrowseFile, AutoLoad}, ControlSpacing);
-  // On a screen too short for the whole, the criteria stay in sight and what sets one up scrolls.
-  SetLayout(Column{salvent::Row{frmSec, Stretch()}, WholeBoard, SpecList,
-                   Grow(salvent::Row{Grow(MinSize(ParamList, 90, 7)), Column{Delete, DeleteAll, Stretch()}}),
+  SetLayout(Column{salvent::Row{frmSec, Stretch(), loadRoom}, WholeBoard,
+                   salvent::Row{SpecList, Stretch(), modifyRoom, wholeBoardRoom},
+                   Grow(salvent::Row{Grow(MinSize(ParamList, 90, 7, 4)), Column{Delete, DeleteAll, Stretch()}}),
                    Scrollable(Column{Criteria, LoadPrompt}), Buttons{lAboutPrices, Stretch(), Cancel}});
 
   On(lcParam, &TVynLookupCombo::OnChange, &TdlgOrderValidationSetup::ParamChange);
