@@ -742,6 +742,12 @@ QStringList OutOfReach(QWidget& window, const QScreen& screen) {
     // A body scrolls down at most: what is too wide for the screen takes lines, scrolls inside itself or lies below.
     faults << Format("the body, %d wide, scrolls across in %d", scroller->widget()->width(), scroller->width());
   }
+  // A dialog that the user may size has lists or grids to give up height, down to a row or two that scroll inside
+  // themselves, or groups to lay side by side, rather than its body scrolling down.
+  const auto* form = qobject_cast<const TForm*>(&window);
+  if (form && form->BorderStyle() == TFormBorderStyle::Sizeable && scroller && scroller->Scrolls())
+    faults << Format("the body, %d high, scrolls down in %d", scroller->widget()->height(),
+                     scroller->viewport()->height());
   return faults + ClippedTexts(window);
 }
 
