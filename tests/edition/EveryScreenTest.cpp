@@ -12,10 +12,12 @@
 
 #include <gmock/gmock.h>
 
+#include "plugins/algo/AlgoOrderItersBrowse.h"
 #include "plugins/rfs/RfsTakerFrame.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "store/views/VynView.h"
+#include "tests/edition/support/AlgoSession.h"
 #include "tests/edition/support/SuppliedDesks.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -723,6 +725,63 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   if (!takers) return;
   const std::string named = ShowMainAt({1000, 650}, "sized.RFS");
   EXPECT_EQ(SheetFaults(*Main.Get(), layer, 1), "") << named;
+}
+
+/// The trader's sheets that fill as the trader works: the algo orders, the request-for-stream auctions and the
+/// trading desk, in English and in Russian.
+using EveryScreenWorkingSheet = DeskTiling;
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryScreenWorkingSheet,
+                         Combine(Values("English", "Russian"),
+                                 Values(RoleDesk{simulator::kTrader, "Algo"}, RoleDesk{simulator::kTrader, "RFS"},
+                                        RoleDesk{simulator::kTrader, "Trading"})),
+                         DeskTestName);
+
+TEST_P(EveryScreenWorkingSheet, KeepsEveryWindowInItsPlaceWhenWhatItShowsComesOnALaptopAt200Percent) {
+  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+  KeepTheMainWindowFilling(ZoomedLaptopScreen());
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  ASSERT_EQ(Main->screen(), &ZoomedLaptopScreen());
+  const TMDILayer& layer = *opened.layer;
+  const auto places = [&] {
+    std::vector<QRect> bounds;
+    for (const TMDIFrame* frame : layer.Frames()) bounds.push_back(frame->geometry());
+    return bounds;
+  };
+  const auto captions = [&] {
+    QStringList all;
+    for (const TMDIFrame* frame : layer.Frames()) all << frame->Caption();
+    return all;
+  };
+  Settle();
+  const std::vector<QRect> laidOut = places();
+  const QStringList captioned = captions();
+  const QString picture = QString("%1.%2").arg(std::get<1>(GetParam()).desk, std::get<0>(GetParam()));
+  Picture(Main.Get(), QString("working.before.%1").arg(picture));
+  const std::string faults = SheetFaults(*Main.Get(), layer, 1);
+
+  // What comes lengthens the captions of the windows that show it, and fills their tables: a TWAP order with the
+  // iterations of its first child order, whose window's caption names the order; an auction of another firm's
+  // trader; an order of the trader's that trades.
+  const std::string desk = std::get<1>(GetParam()).desk;
+  if (desk == "Algo") {
+    Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP", TraderTwap());
+  } else if (desk == "RFS") {
+    StartTrusteesAuction();
+  } else {
+    ASSERT_NE(BuyADollarLot(), "");
+  }
+  const auto come = [&] {
+    const QStringList now = captions();
+    const auto counted = std::ranges::count_if(now, [](const QString& caption) { return caption.endsWith(")"); });
+    return now != captioned && (desk != "Algo" || counted == now.size());
+  };
+  ASSERT_TRUE(WaitFor(come, 20'000)) << captions().join('\n').toStdString();
+  Settle();
+  Picture(Main.Get(), QString("working.after.%1").arg(picture));
+  EXPECT_EQ(places(), laidOut) << captions().join('\n').toStdString();
+  EXPECT_EQ(SheetFaults(*Main.Get(), layer, 1), faults);
 }
 
 }  // namespace

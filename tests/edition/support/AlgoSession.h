@@ -21,6 +21,23 @@ namespace salvent {
 using namespace test;
 using namespace testing;
 
+/// A TWAP order of the practice trader, as the exchange's algo system takes it: a market buy of 4 lots in two child
+/// orders from now to the end of the day, unless `terms` say otherwise.
+inline simulator::TextRecord TraderTwap(const simulator::TextRecord& terms = {}) {
+  simulator::TextRecord order = {{"SECBOARD", "DVNQ"},
+                                 {"SECCODE", "USDRUB_TOM"},
+                                 {"BUYSELL", "B"},
+                                 {"QUANTITY", "4"},
+                                 {"ACCOUNT", simulator::kTrader.account},
+                                 {"MKTLIMIT", "M"},
+                                 {"STARTENTRYTYPE", "C"},
+                                 {"STOPTIME", "235959"},
+                                 {"INTERVALENTRYTYPE", "N"},
+                                 {"ORDERSCOUNT", "2"}};
+  for (const auto& [name, value] : terms) order[name] = value;
+  return order;
+}
+
 /// A trader whose algo session is on the practice exchange's algo system.
 struct AlgoSession : EditionTest {
   void Connect() {
@@ -32,21 +49,9 @@ struct AlgoSession : EditionTest {
     ASSERT_TRUE(Algo);
   }
 
-  /// Has the exchange take a TWAP order of the practice trader: a market buy of 4 lots in two child orders from now to
-  /// the end of the day, unless `terms` say otherwise.
+  /// Has the exchange take a TWAP order of the practice trader (`TraderTwap`).
   void EnterTraderTwap(const simulator::TextRecord& terms = {}) {
-    simulator::TextRecord order = {{"SECBOARD", "DVNQ"},
-                                   {"SECCODE", "USDRUB_TOM"},
-                                   {"BUYSELL", "B"},
-                                   {"QUANTITY", "4"},
-                                   {"ACCOUNT", simulator::kTrader.account},
-                                   {"MKTLIMIT", "M"},
-                                   {"STARTENTRYTYPE", "C"},
-                                   {"STOPTIME", "235959"},
-                                   {"INTERVALENTRYTYPE", "N"},
-                                   {"ORDERSCOUNT", "2"}};
-    for (const auto& [name, value] : terms) order[name] = value;
-    Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP", order);
+    Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP", TraderTwap(terms));
   }
 
   /// Logs the operator on and opens the algo system's window of the table on the row that has the values; null when

@@ -199,20 +199,12 @@ QSize TMDIFrame::HeadingSize(int width) const {
 }
 
 void TMDIFrame::WorkChanged() {
-  // A window that the user can't size is laid out for its work alone, whatever its caption; on a sheet where such a
-  // window scrolls its controls every window is, and that one for the least room that it scrolls them in.
+  // The room that the work needs, whatever the caption, which a sheet that holds its drawing cuts where the drawing
+  // gives it less: a window that comes to name what it shows keeps its place. On a sheet where a window that the user
+  // can't size scrolls its controls every window is laid out so, and that one for the least room that it scrolls them
+  // in.
   const bool scrolling = fLayer && fLayer->Scrolling();
-  if (Options().Has(TPanelOption::poSizeable)) {
-    ClaimRoom(scrolling ? WorkSize(width()) : WorkingSize());
-  } else {
-    ClaimRoom(scrolling ? ScrollingSize(width()) : WorkSize(width()));
-  }
-}
-
-void TMDIFrame::CaptionChanged() {
-  // A caption that has grown, by a longer count of rows, may have room that the sheet's drawing gives it, but on a
-  // sheet whose windows scroll their controls, where captions are cut.
-  if (Options().Has(TPanelOption::poSizeable) && !(fLayer && fLayer->Scrolling())) ClaimRoom(CaptionedSize(Caption()));
+  ClaimRoom(scrolling && !Options().Has(TPanelOption::poSizeable) ? ScrollingSize(width()) : WorkSize(width()));
 }
 
 QString TMDIFrame::KeptCaptionEnd() const {

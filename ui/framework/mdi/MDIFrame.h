@@ -63,9 +63,10 @@ public:
   /// The working size without the part of its work that the child gives up first (`IMDIChild::SpareWorkHeight`).
   QSize HeadingSize(int width) const;
   QSize HeadingSize() const { return HeadingSize(width()); }
-  /// The child's working size has changed: a frame too small for it that lies where its sheet's drawing put it takes
-  /// the place that the drawing gives it now, as does a frame that the user can't size, whose child may make what it
-  /// shows only once its sheet is first shown.
+  /// The child's working size has changed: a frame too small for its work, whatever its caption, that lies where its
+  /// sheet's drawing put it takes the place that the drawing gives it now, as does a frame that the user can't size,
+  /// whose child may make what it shows only once its sheet is first shown. A frame whose caption grows keeps its
+  /// place, its caption cut.
   void WorkChanged();
 
   virtual void SetFocus() { FocusChild(); }
@@ -78,7 +79,6 @@ protected:
   void AdjustBounds(QRect& bounds) override;
   void ActiveChanged() override;
   void StatusChanged() override;
-  void CaptionChanged() override;
   /// The count of rows that the caption has beyond the uncounted one, and what follows it.
   QString KeptCaptionEnd() const override;
 
