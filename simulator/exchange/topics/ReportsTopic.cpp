@@ -45,10 +45,11 @@ Value InstrumentType(Market& market, const Row& security) {
   return group ? (*group)["INSTRTYPE"] : Value("B");
 }
 
-/// One side of a trade for USTRADES, of `firm` on `account`, with `counterparty` on the other side.
+/// One side of a trade for USTRADES, of `firm` on `account`, with `counterparty` on the other side, settled by the
+/// code on its date.
 Record UnsettledSide(Market& market, const Row& security, const Value& tradeNo, const Value& side, int64_t lots,
                      const Value& amount, const Value& firm, const Value& account, const Value& counterparty,
-                     const Value& cpAccount, const Value& settleDate) {
+                     const Value& cpAccount, const Value& settleCode, const Value& settleDate) {
   const Row* trdAcc = account.IsNull() ? nullptr : market["TRDACC"].Find({account, firm});
   const bool today = settleDate == Value(market.Time().SessionDate());
   return {{"TRADENO", tradeNo},
@@ -59,7 +60,7 @@ Record UnsettledSide(Market& market, const Row& security, const Value& tradeNo, 
           {"SECBOARD", security["SECBOARD"]},
           {"SECCODE", security["SECCODE"]},
           {"INSTRTYPE", InstrumentType(market, security)},
-          {"SETTLECODE", security["SETTLECODE"]},
+          {"SETTLECODE", settleCode},
           {"SETTLEDATE", settleDate},
           {"BALANCE", lots},
           {"PRECISEBALANCE", Amount(security, lots)},
@@ -82,9 +83,9 @@ void PutBothSides(Market& market, const Row& security, const Value& tradeNo, Sid
   const Value accountId = account ? (*account)["TRDACCID"] : Value();
   const Value cpAccountId = cpAccount ? (*cpAccount)["TRDACCID"] : Value();
   market["USTRADES"].Put(UnsettledSide(market, security, tradeNo, Letter(side), lots, amount, firm, accountId,
-                                       counterparty, cpAccountId, settleDate));
+                                       counterparty, cpAccountId, security["SETTLECODE"], settleDate));
   market["USTRADES"].Put(UnsettledSide(market, security, tradeNo, OtherSide(Letter(side)), lots, amount, counterparty,
-                                       cpAccountId, firm, accountId, settleDate));
+                                       cpAccountId, firm, accountId, security["SETTLECODE"], settleDate));
 }
 
 /// The settlement positions of POSITIONS follow the unsettled trades: each has what it had at the start with what its
@@ -204,12 +205,14 @@ void FollowTrade(Market& market, Settlement& settlement, const Row& security, co
   const Value& counterparty = trade["CPFIRMID"];
   const Row* cpAccount = DefaultAccount(market, counterparty);
   const Value cpAccountId = cpAccount ? (*cpAccount)["TRDACCID"] : Value();
+  // A negotiated deal may settle by another code than its instrument's, on whose date the trade settles.
+  const Value& code = trade["SETTLECODE"].IsNull() ? security["SETTLECODE"] : trade["SETTLECODE"];
   trades.Put(UnsettledSide(market, security, trade["TRADENO"], trade["BUYSELL"], trade["QUANTITY"].Int(),
-                           trade["VALUE"], trade["FIRMID"], trade["ACCOUNT"], counterparty, cpAccountId,
+                           trade["VALUE"], trade["FIRMID"], trade["ACCOUNT"], counterparty, cpAccountId, code,
                            trade["SETTLEDATE"]));
   if (!trades.Find({trade["TRADENO"], OtherSide(trade["BUYSELL"])})) {
     trades.Put(UnsettledSide(market, security, trade["TRADENO"], OtherSide(trade["BUYSELL"]), trade["QUANTITY"].Int(),
-                             trade["VALUE"], counterparty, cpAccountId, trade["FIRMID"], trade["ACCOUNT"],
+                             trade["VALUE"], counterparty, cpAccountId, trade["FIRMID"], trade["ACCOUNT"], code,
                              trade["SETTLEDATE"]));
   }
   settlement.Settle();

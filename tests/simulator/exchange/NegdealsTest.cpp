@@ -223,8 +223,8 @@ TEST_F(Negdeals, AnAcceptanceThatNamesNoSettleCodeSettlesByTheOffersOwn) {
   const std::string today = Show("SETTLECODES", {"SETTLEDATE"}, {{"SETTLECODE", "T0"}}).at(0);
   EXPECT_THAT(Show("TRADES", {"SETTLEDATE"}), ElementsAre(today, today));
   const std::string trade = Show("TRADES", {"TRADENO"}).at(0);
-  EXPECT_THAT(Show("USTRADES", {"SETTLEDATE", "URGENCYFLAG"}, {{"TRADENO", trade}}),
-              ElementsAre(today + " Y", today + " Y"));
+  EXPECT_THAT(Show("USTRADES", {"SETTLECODE", "SETTLEDATE", "URGENCYFLAG"}, {{"TRADENO", trade}}),
+              ElementsAre("T0 " + today + " Y", "T0 " + today + " Y"));
 }
 
 TEST_F(Negdeals, TradeAComplexDealBetweenTwoAccountsAtOnceAndSettleByACodeOfTheirOwn) {
