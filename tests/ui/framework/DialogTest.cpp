@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,8 +359,9 @@ TEST_F(Dialog, OnANarrowScreenItsColumnsLieOneBelowTheOtherRatherThanScrollAcros
 
 /// Three boxes, a list and four options below it: too tall for a laptop's screen at 200% even with a list of a few
 /// lines, unless the options come up beside the boxes; a last option could only lie beside a box too wide for both.
+/// With a `tall` figure below them, all this scrolls there even so, above the buttons.
 struct TRoomDialog : TdlgBaseOkCancel {
-  TRoomDialog() : TdlgBaseOkCancel(MainForm()) {
+  explicit TRoomDialog(bool tall = false) : TdlgBaseOkCancel(MainForm()) {
     SetBorderStyle(TFormBorderStyle::Sizeable);
     TLayoutItems options;
     for (int i = 0; i < 4; ++i)
@@ -367,9 +369,21 @@ struct TRoomDialog : TdlgBaseOkCancel {
     const TLayoutItem room = RoomFor(Options);
     const TLayoutItem wideRoom = RoomFor(Last);
     for (int i = 0; i < 40; ++i) Names->addItem(QString("Name %1").arg(i));
-    SetContent(Column{Row{Column{Field(NameLabel, Width(edName, 20)), edKind, edNote}, Stretch(), room},
-                      MinSize(Names, 30, 20), Row{Width(edWide, 80), wideRoom}, Inside(Options, Column(options)),
-                      Last});
+    Figure->setMinimumHeight(300);
+    Figure->setVisible(tall);
+    TLayoutItems items{Row{Column{Field(NameLabel, Width(edName, 20)), edKind, edNote}, Stretch(), room},
+                       MinSize(Names, 30, 20),
+                       Row{Width(edWide, 80), wideRoom},
+                       Inside(Options, Column(options)),
+                       Last,
+                       Figure};
+    // What scrolls then lies in the same column as the buttons.
+    if (tall) {
+      items.push_back(Buttons{Ok, Cancel});
+      SetLayout(Column(items));
+    } else {
+      SetContent(Column(items));
+    }
   }
 
   QLabel* NameLabel = Add<QLabel>("NameLabel", "Name:");
@@ -380,6 +394,7 @@ struct TRoomDialog : TdlgBaseOkCancel {
   QLineEdit* edWide = Add<QLineEdit>("edWide");
   QGroupBox* Options = Add<QGroupBox>("Options", "Options");
   QCheckBox* Last = Add<QCheckBox>("Last", "The last option of all");
+  QFrame* Figure = Add<QFrame>("Figure");
 };
 
 TEST_F(Dialog, OnAShortScreenWhatHasRoomBesideOthersRisesThereRatherThanItsBodyScrolling) {
@@ -421,6 +436,28 @@ TEST_F(Dialog, OnAShortScreenWhatHasRoomBesideOthersRisesThereRatherThanItsBodyS
   ShowActive(dialog);
   EXPECT_FALSE(beside(*dialog));
   EXPECT_EQ(dialog->size(), size);
+  Child(dialog, "Option3")->setFocus();
+  Press(Child(dialog, "Option3"), "Tab");
+  EXPECT_EQ(QApplication::focusWidget(), dialog->Last);
+}
+
+TEST_F(Dialog, WhatRoseWhileItsBodyScrolledGoesBackIntoTheBodyOnATallScreen) {
+  const QRect tall = Main->screen()->availableGeometry();
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  const auto top = [](const QWidget* control) { return control->mapTo(control->window(), QPoint()).y(); };
+  Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+  auto* dialog = Open<TRoomDialog>(true);
+  ASSERT_TRUE(TBodyScroller::Of(*dialog));
+  EXPECT_TRUE(TBodyScroller::Of(*dialog)->Scrolls());
+  EXPECT_LT(top(dialog->Options), top(dialog->Names));
+
+  dialog->hide();
+  dialog->move(tall.topLeft() + QPoint(100, 100));
+  ShowActive(dialog);
+  // Between the list and the last option, in the body, as the dialog laid it; not below the body.
+  EXPECT_TRUE(TBodyScroller::Of(*dialog)->widget()->isAncestorOf(dialog->Options));
+  EXPECT_GT(top(dialog->Options), top(dialog->Names));
+  EXPECT_LT(top(dialog->Options), top(dialog->Last));
   Child(dialog, "Option3")->setFocus();
   Press(Child(dialog, "Option3"), "Tab");
   EXPECT_EQ(QApplication::focusWidget(), dialog->Last);

@@ -95,7 +95,6 @@ void StackColumns(QWidget& form, int room, const NeededSize& neededSize) {
 constexpr char RoomProperty[] = "roomFor";
 constexpr char RoomOrderProperty[] = "roomOrder";
 constexpr char HomeProperty[] = "roomHome";
-constexpr char HomePlaceProperty[] = "roomHomePlace";
 constexpr char RearrangedProperty[] = "rearranged";
 
 QObject* Named(const QBoxLayout& place) {
@@ -175,13 +174,27 @@ bool Taken(const QBoxLayout& place) {
   return false;
 }
 
+/// Moves what the place names into it, and leaves an empty mark where it lay, which goes along with what lies around
+/// it, as into a scroller, so that it can come back there.
+void Rise(QLayout& home, QBoxLayout& place) {
+  QObject* item = Named(place);
+  const QVariantList where = TakeOut(home, item);
+  QLayout* mark = Column(TLayoutItems{}).layout;
+  PutIn(home, mark, where);
+  place.setProperty(HomeProperty, QVariant::fromValue<QObject*>(mark));
+  PutIn(place, item);
+}
+
 /// Moves what the place names back where it lay before it rose, if it has risen.
-void GoHome(QBoxLayout& place) {
-  auto* home = qobject_cast<QLayout*>(place.property(HomeProperty).value<QObject*>());
-  if (place.count() == 0 || !home) return;
-  TakeOut(place, Named(place));
-  PutIn(*home, Named(place), place.property(HomePlaceProperty).toList());
+void GoHome(QWidget& form, QBoxLayout& place) {
+  auto* mark = qobject_cast<QLayout*>(place.property(HomeProperty).value<QObject*>());
   place.setProperty(HomeProperty, {});
+  QLayout* home = mark ? HolderOf(form, mark) : nullptr;
+  if (!home) return;
+  TakeOut(place, Named(place));
+  const QVariantList where = TakeOut(*home, mark);
+  delete mark;
+  PutIn(*home, Named(place), where);
 }
 
 /// Lets the lists of the form give up height, or width, as evenly as they can, until the form is no taller, or no
@@ -225,7 +238,7 @@ bool RiseIntoRooms(QWidget& form, QSize room, const NeededSize& neededSize) {
   bool moved = false;
   for (auto place = places.rbegin(); place != places.rend(); ++place) {
     moved = moved || (*place)->count() > 0;
-    GoHome(**place);
+    GoHome(form, **place);
   }
   Relayout(form);
   // The lists give up their lines and width first: the width is that of the narrowest lists, the height that of lists
@@ -248,13 +261,11 @@ bool RiseIntoRooms(QWidget& form, QSize room, const NeededSize& neededSize) {
     if (height <= room.height()) break;
     QLayout* home = HolderOf(form, Named(*place));
     if (!home || Taken(*place)) continue;
-    place->setProperty(HomeProperty, QVariant::fromValue<QObject*>(home));
-    place->setProperty(HomePlaceProperty, TakeOut(*home, Named(*place)));
-    PutIn(*place, Named(*place));
+    Rise(*home, *place);
     Relayout(form);
     const QSize after = least();
     if (after.width() > room.width()) {
-      GoHome(*place);
+      GoHome(form, *place);
       Relayout(form);
       continue;
     }
@@ -265,7 +276,7 @@ bool RiseIntoRooms(QWidget& form, QSize room, const NeededSize& neededSize) {
       kept = risen.size();
     }
   }
-  for (; risen.size() > kept; risen.pop_back()) GoHome(*risen.back());
+  for (; risen.size() > kept; risen.pop_back()) GoHome(form, *risen.back());
   moved = moved || !risen.empty();
   Relayout(form);
   ShareListSizes(form, Qt::Vertical, 1);
