@@ -765,17 +765,23 @@ TEST_P(EveryScreenWorkingSheet, KeepsEveryWindowInItsPlaceWhenWhatItShowsComesOn
   // iterations of its first child order, whose window's caption names the order; an auction of another firm's
   // trader; an order of the trader's that trades.
   const std::string desk = std::get<1>(GetParam()).desk;
+  int lengthened = 1;
   if (desk == "Algo") {
     Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP", TraderTwap());
+    lengthened = 2;
   } else if (desk == "RFS") {
     StartTrusteesAuction();
   } else {
     ASSERT_NE(BuyADollarLot(), "");
+    lengthened = 2;
   }
   const auto come = [&] {
     const QStringList now = captions();
-    const auto counted = std::ranges::count_if(now, [](const QString& caption) { return caption.endsWith(")"); });
-    return now != captioned && (desk != "Algo" || counted == now.size());
+    int changed = 0;
+    for (qsizetype index = 0; index < now.size(); ++index) changed += now[index] != captioned[index];
+    // The iterations' caption names the order before it counts their rows.
+    return changed >= lengthened &&
+           (desk != "Algo" || std::ranges::all_of(now, [](const QString& caption) { return caption.endsWith(")"); }));
   };
   ASSERT_TRUE(WaitFor(come, 20'000)) << captions().join('\n').toStdString();
   Settle();
