@@ -174,7 +174,8 @@ QScrollArea* TfrRfsBaseAction::ScrollingArea() const {
 
 void TfrRfsBaseAction::BringIntoSight(const QWidget& control, TSightEnd end) const {
   QScrollArea* area = ScrollingArea();
-  if (!area) return;
+  // The window doesn't pull its view away from under the trader who drags its scroll bar.
+  if (!area || area->verticalScrollBar()->isSliderDown()) return;
   const QRect place(control.mapTo(this, QPoint()), control.size());
   const int first = place.bottom() + 1 - area->viewport()->height();
   QScrollBar* bar = area->verticalScrollBar();

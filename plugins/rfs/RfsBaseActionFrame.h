@@ -107,7 +107,7 @@ protected:
   /// The end of a control lower than the window's view that the view shows.
   enum class TSightEnd { Foot, Top };
   /// Scrolls the control into the window's sight, where the window scrolls the frame's controls: the whole of it where
-  /// the window has room for it, else its foot, or its top.
+  /// the window has room for it, else its foot, or its top; not while the user drags the window's scroll bar.
   void BringIntoSight(const QWidget& control, TSightEnd end = TSightEnd::Foot) const;
   /// Scrolls the controls that the user works next into the window's sight, where the window scrolls them: as the
   /// focus comes to the window from another, by the keys or the menus, but not by a click, which leaves the control

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include "engine/jobs/MessageJobs.h"
 #include "engine/session/TransactionResult.h"
@@ -169,7 +171,8 @@ void TfrRfsTaker::BringButtonsIntoSight() {
 void TfrRfsTaker::BringOutcomeIntoSight() {
   // The status fills the place of the take buttons: the whole of it where the window has room, else its middle, where
   // its lines stand.
-  if (QScrollArea* area = ScrollingArea()) area->ensureWidgetVisible(TakeArea, 0, 0);
+  QScrollArea* area = ScrollingArea();
+  if (area && !area->verticalScrollBar()->isSliderDown()) area->ensureWidgetVisible(TakeArea, 0, 0);
 }
 
 void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {
@@ -243,8 +246,10 @@ void TfrRfsTaker::ShowNotice(const QString& text, QChar side) {
   fNoticeSide = text.isEmpty() ? QChar() : side;
   UpdateNotice();
   // It covers the request's boxes above the take buttons, to which the window may have scrolled: it comes into sight
-  // from its first line.
-  if (!text.isEmpty()) BringIntoSight(*Notice, TSightEnd::Top);
+  // from its first line, each time it tells something new, but not away from a box in which the trader is typing.
+  const QWidget* focused = QApplication::focusWidget();
+  const bool typing = focused && isAncestorOf(focused) && focused->testAttribute(Qt::WA_InputMethodEnabled);
+  if (!text.isEmpty() && !typing) BringIntoSight(*Notice, TSightEnd::Top);
 }
 
 void TfrRfsTaker::StopAuction(bool askConfirmation) {

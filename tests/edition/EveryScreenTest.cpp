@@ -655,8 +655,24 @@ TEST_P(EveryScreenTaker, BringsWhatATakeCameToIntoSightOnALaptopAt200Percent) {
   Settle();
   Picture(Main.Get(), QString("refused.%1").arg(std::get<0>(GetParam())));
   EXPECT_THAT(notice->text().toStdString(), HasSubstr("'NRTH00100001'"));
-  EXPECT_TRUE(InSight(*scroller, *notice))
-      << scroller->verticalScrollBar()->value() << " of " << scroller->verticalScrollBar()->maximum();
+  QScrollBar* bar = scroller->verticalScrollBar();
+  EXPECT_TRUE(InSight(*scroller, *notice)) << bar->value() << " of " << bar->maximum();
+  // He scrolls down to the take buttons, where the notice's first line is out of sight, and sells again. While he
+  // holds the scroll bar the window leaves its view where he drags it; once he has let go, the next refusal brings the
+  // notice into sight again.
+  const auto sellAgain = [&] {
+    Press(taker->findChild<QWidget*>("TakeSell"), "Space");
+    ASSERT_TRUE(WaitFor([&] { return taker->Transaction() == 0; }));
+    Settle();
+  };
+  bar->setValue(bar->maximum());
+  ASSERT_FALSE(InSight(*scroller, *notice)) << "the window shows the notice with the take buttons";
+  bar->setSliderDown(true);
+  ASSERT_NO_FATAL_FAILURE(sellAgain());
+  EXPECT_EQ(bar->value(), bar->maximum());
+  bar->setSliderDown(false);
+  ASSERT_NO_FATAL_FAILURE(sellAgain());
+  EXPECT_TRUE(InSight(*scroller, *notice)) << bar->value() << " of " << bar->maximum();
   // The auction runs on, and he buys: the take buttons give way to the status that says at what price he bought,
   // which shows whole, or across its middle where its lines stand, rather than Get Price below it.
   ASSERT_NE(taker->AuctionID(), 0);
