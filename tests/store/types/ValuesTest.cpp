@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,45 @@ TEST(Values, RankAloneWhenNoOtherValueSharesTheRank) {
   EXPECT_EQ(rank(TFixed(-15, 1)), rank(TFixed(-1500, 3)));
   EXPECT_EQ(rank(TFixed(2, 0)), rank(TFixed(2'000'000'000, 9)));
   EXPECT_EQ(rank(TFixed(1, 7)), rank(TFixed(9, 7)));
+}
+
+/// Every pair of values, not only neighbours: a value on either side of the band of decimals that rank exactly, at the
+/// ends of the integers and of the 64-bit products of decimals, and equal decimals of other scales.
+TEST(Values, RankNeverAgainstTheirOrderAtTheEdgesOfTheirRanges) {
+  constexpr std::int64_t Band = std::int64_t{1} << 61;  // In millionths.
+  constexpr std::int64_t Millions = Band / 1'000'000;
+  // clang-format off
+  const std::pair<TVynDataType, std::vector<Variant>> sets[] = {
+      {dtFixed, {TFixed(0, 0), TFixed(0, 6), TFixed(0, -5), TFixed(0, 18), TFixed(1, 6), TFixed(-1, 6), TFixed(1, 7),
+                 TFixed(-1, 7), TFixed(10, 7), TFixed(15, 1), TFixed(1'500'000, 6), TFixed(-15, 1),
+                 TFixed(-1'500'000, 6), TFixed(Band - 1, 6), TFixed(Band, 6), TFixed(Band + 1, 6), TFixed(1 - Band, 6),
+                 TFixed(-Band, 6), TFixed(-Band - 1, 6), TFixed(Millions, 0), TFixed(Millions + 1, 0),
+                 TFixed(-Millions, 0), TFixed(-Millions - 1, 0), TFixed(Millions * 1'000'000, 6),
+                 TFixed(-Millions * 1'000'000, 6), TFixed(Millions * 10, 1), TFixed(MAX_INT64, 0), TFixed(MIN_INT64, 0),
+                 TFixed(MAX_INT64, 6), TFixed(MIN_INT64, 6), TFixed(MIN_INT64 + 1, 6), TFixed(1, -12), TFixed(-1, -12),
+                 TFixed(3, -12), TFixed(-3, -12), TFixed(1, -13), TFixed(-1, -13), TFixed(MAX_INT64, 18),
+                 TFixed(MIN_INT64, 18)}},
+      {dtInteger, {std::numeric_limits<std::int32_t>::min(), -1, 0, 1, std::numeric_limits<std::int32_t>::max()}},
+      {dtDate, {Variant::Date(-700'000), Variant::Date(-1), Variant::Date(0), Variant::Date(2'900'000)}},
+      {dtInt64, {MIN_INT64, MIN_INT64 + 1, -1, 0, 1, MAX_INT64 - 1, MAX_INT64}},
+      {dtUInt64, {MIN_INT64, -1, 0, 1, MAX_INT64}},
+      {dtCurrency, {Currency{MIN_INT64}, Currency{-1}, Currency{0}, Currency{1}, Currency{MAX_INT64}}},
+  };
+  // clang-format on
+  for (const auto& [type, values] : sets) {
+    for (const Variant& a : values) {
+      const std::uint64_t rankA = RankData(type, VarToBuffer(type, a).Raw(), false);
+      for (const Variant& b : values) {
+        const std::uint64_t rankB = RankData(type, VarToBuffer(type, b).Raw(), false);
+        const int order = Compare(type, a, b);
+        SCOPED_TRACE(
+            QString("%1 %2 %3").arg(VynTypeNames[static_cast<int>(type)], a.ToString(), b.ToString()).toStdString());
+        if (rankA != rankB) EXPECT_EQ(order, rankA < rankB ? -1 : 1);
+        if (order == 0) EXPECT_EQ(rankA, rankB);
+        if (rankA == rankB && RankIsExact(type, rankA)) EXPECT_EQ(order, 0);
+      }
+    }
+  }
 }
 
 /// A run of each length up to beyond two words differs from its copy in any one byte.

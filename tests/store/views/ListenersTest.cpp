@@ -71,6 +71,25 @@ TEST_F(Listeners, MayFreeTheirViewWhileTheyHearAChangeThatOneOfThemMade) {
   EXPECT_THAT(other, ElementsAre(Updated(2, 0), Updated(0, 1)));
 }
 
+TEST_F(Listeners, MayAddAndFreeOtherViewsWhileAChangeIsDelivered) {
+  TVynViewPtr doomed = prices->Select("CODE desc");
+  EventLog doomedEvents(doomed.get());
+  TVynView* added = nullptr;
+  AtFirstEvent([&] {
+    doomed.reset();
+    added = prices.View("PRICE desc");
+  });
+  prices.Set("a", "PRICE", 4);
+  EventLog addedEvents(added);
+  prices.Set("b", "PRICE", 5);
+
+  EXPECT_THAT(later, ElementsAre(Updated(0, 2), Updated(0, 2)));
+  EXPECT_THAT(other, ElementsAre(Updated(2, 0), Updated(2, 0)));
+  EXPECT_THAT(doomedEvents, ElementsAre(SourceChanged()));
+  EXPECT_THAT(addedEvents, ElementsAre(Updated(2, 0)));
+  EXPECT_THAT(ValuesOf(added, "CODE"), ElementsAre("b", "a", "c"));
+}
+
 TEST_F(Listeners, MayFreeTheTable) {
   AtFirstEvent([&] { delete prices.get(); });
   prices.Row("a")->Delete();
@@ -117,11 +136,12 @@ TEST_F(Listeners, ObserveEachChangeBeforeAndAfterAndMayRefuseIt) {
 
   prices->Insert({"d", 4});
   prices.Set("d", "PRICE", 5);
+  prices.Row("d")->SetRowFlags(rfHighlight);
   EXPECT_EQ(VynErrorOf([&] { prices->Delete({"d"}); }), "no");
   prices->RemoveObserver(&observer);
 
-  EXPECT_THAT(actions,
-              ElementsAre(acPrepareInsert, acConfirmInsert, acPrepareUpdate, acConfirmUpdate, acPrepareDelete));
+  EXPECT_THAT(actions, ElementsAre(acPrepareInsert, acConfirmInsert, acPrepareUpdate, acConfirmUpdate, acStatusChanged,
+                                   acPrepareDelete));
   EXPECT_EQ(view->Records().Count(), 4);
 }
 

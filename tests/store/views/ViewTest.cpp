@@ -362,6 +362,79 @@ TEST(ViewOrder, PutsDecimalsInOrderHoweverFarApartTheirScales) {
   EXPECT_THAT(ValuesOf(amounts.View("AMOUNT desc"), "CODE"), ElementsAre("d", "a", "b", "c"));
 }
 
+/// Each price moves in turn to another at an edge: either side of the band of decimals that rank exactly, the ends of
+/// the 64-bit numbers, scales of no and of many places, negatives and null. Both views stay in order, as their links
+/// learn it from their events, and find each price.
+TEST(ViewOrder, KeepsDecimalsAtTheEdgesOfTheirRangesInOrderAsTheyChange) {
+  constexpr std::int64_t Band = std::int64_t{1} << 61;
+  // clang-format off
+  const std::vector<Variant> prices = {
+      TFixed(Band - 1, 6), TFixed(Band, 6), TFixed(1 - Band, 6), TFixed(-Band, 6), TFixed(MAX_INT64, 0),
+      TFixed(MIN_INT64, 0), TFixed(MIN_INT64, 6), TFixed(Band / 1'000'000, 0), TFixed(-Band / 1'000'000, 0),
+      TFixed(1, -12), TFixed(-3, -12), TFixed(0, 6), TFixed(-1, 6), TFixed(-10, 7), TFixed(15, 1),
+      TFixed(1'500'000, 6), Null};
+  // clang-format on
+  TestTable table("NO key, PRICE fixed");
+  for (int no = 0; no < 8; ++no) table->Insert({no, prices[no]});
+  const auto compare = [](const Variant& a, const Variant& b) {
+    if (a.IsNull() || b.IsNull()) return int(a.IsNull()) - int(b.IsNull());  // Nulls last either way.
+    return CompareData(dtFixed, VarToBuffer(dtFixed, a).Raw(), VarToBuffer(dtFixed, b).Raw());
+  };
+  struct Followed {
+    TVynView* View;
+    int Direction;
+    std::vector<TVynRecord*> Rows{View->Records().begin(), View->Records().end()};
+    TVynViewHandler Link{View, [this](TVynView*, const TVynEvent& event) {
+                           if (event.OldRow >= 0) Rows.erase(Rows.begin() + event.OldRow);
+                           if (event.NewRow >= 0) Rows.insert(Rows.begin() + event.NewRow, event.Origin);
+                         }};
+  };
+  Followed views[] = {{table.View("PRICE"), 1}, {table.View("PRICE desc"), -1}};
+
+  for (int step = 0; step < 40; ++step) {
+    const int no = step % 8;
+    const Variant& price = prices[(step * 5 + 3) % prices.size()];
+    table.Set(no, "PRICE", price);
+    for (const Followed& followed : views) {
+      SCOPED_TRACE(testing::Message() << "step " << step << ", " << followed.View->OrderBy().toStdString());
+      const std::vector<TVynRecord*> rows(followed.View->Records().begin(), followed.View->Records().end());
+      ASSERT_EQ(followed.Rows, rows);
+      for (std::size_t row = 1; row < rows.size(); ++row) {
+        const Variant above = rows[row - 1]->GetDataN("PRICE");
+        const Variant below = rows[row]->GetDataN("PRICE");
+        const int order =
+            above.IsNull() || below.IsNull() ? compare(above, below) : compare(above, below) * followed.Direction;
+        ASSERT_TRUE(order < 0 || (order == 0 && rows[row - 1]->RowID() < rows[row]->RowID())) << row;
+      }
+      if (!price.IsNull()) {
+        const int found = followed.View->Find({price});
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(compare(rows[found]->GetDataN("PRICE"), price), 0);
+      }
+    }
+  }
+}
+
+/// A char column that changes in length only, longer or shorter, moves its row and changes its filter's answer; one
+/// written with the same text leaves its row where it is.
+TEST(ViewOrder, FollowsACharColumnThatChangesInLengthOnly) {
+  TestTable names("NO key, NAME char 6", {{1, "ab"}, {2, "abc"}, {3, "a"}});
+  TVynView* byName = names.View("NAME");
+  TVynView* exact = names.View("NO", "NAME = 'ab'");
+  EventLog events(byName);
+
+  names.Set(1, "NAME", "abcd");
+  EXPECT_THAT(ValuesOf(exact, "NO"), IsEmpty());
+  names.Set(2, "NAME", "ab");
+  names.Set(1, "NAME", "ab");
+  names.Set(2, "NAME", "ab");
+  names.Set(3, "NAME", "abc");
+
+  EXPECT_THAT(events, ElementsAre(Updated(1, 2), Updated(1, 1), Updated(2, 1), Updated(2, 2), Updated(0, 2)));
+  EXPECT_THAT(ValuesOf(byName, "NO"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(ValuesOf(exact, "NO"), ElementsAre(1, 2));
+}
+
 TEST(ViewColumns, SwitchesOffWhenAnOrderColumnGoesAndFollowsTheColumnsOfItsFilter) {
   TestTable table("A, B, C");
   TVynView* ordered = table.View("B");
