@@ -98,6 +98,36 @@ TEST(Record, TakesAValueInTheTypeOfItsColumn) {
   EXPECT_EQ(table->Records().Find({Null}), nullptr);
 }
 
+/// Two decimals on either side of a short column, written in turn with values of every reach and scale and with null:
+/// each keeps what was written last, its neighbours are untouched, and an edit remembers the value it started from.
+TEST(Record, KeepsEachDecimalAsWrittenBesideItsNeighbours) {
+  TestTable table("ID key, A fixed, B short, C fixed", {{1, TFixed(1, 2), 7, TFixed(-3, 6)}});
+  TVynRecord* record = table.Row(1);
+  const Variant values[] = {
+      TFixed(MAX_INT64, 0), TFixed(MIN_INT64, 18), Null,         TFixed(-1, 6),
+      TFixed(0, 6),         TFixed(12'345, -3),    TFixed(1, 6), TFixed(-(std::int64_t{1} << 61), 6)};
+  Variant a = TFixed(1, 2);
+  Variant c = TFixed(-3, 6);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    const Variant& next = values[(i + 3) % std::size(values)];
+    record->Edit();
+    record->SetDataN("A", values[i]);
+    record->SetDataN("C", next);
+    EXPECT_TRUE(record->GetOldN("A").IsIdentical(a)) << i;
+    EXPECT_TRUE(record->GetOldN("C").IsIdentical(c)) << i;
+    if (i % 2) {
+      record->Cancel();
+    } else {
+      record->Post();
+      a = values[i];
+      c = next;
+    }
+    EXPECT_TRUE(record->GetDataN("A").IsIdentical(a)) << i;
+    EXPECT_EQ(record->GetDataN("B"), 7) << i;
+    EXPECT_TRUE(record->GetDataN("C").IsIdentical(c)) << i;
+  }
+}
+
 TEST(Record, ThatBreaksAConstraintLeavesTheTableAsItWas) {
   TestTable table("ID key, QTY", {{1, 10}, {2, 20}});
   EXPECT_EQ(VynErrorOf([&] { table->Insert({Null, 1}); }), "Column \"T.ID\" cannot contain null");
