@@ -363,53 +363,76 @@ TEST(ViewOrder, PutsDecimalsInOrderHoweverFarApartTheirScales) {
 }
 
 /// Each price moves in turn to another at an edge: either side of the band of decimals that rank exactly, the ends of
-/// the 64-bit numbers, scales of no and of many places, negatives and null. Both views stay in order, as their links
-/// learn it from their events, and find each price.
-TEST(ViewOrder, KeepsDecimalsAtTheEdgesOfTheirRangesInOrderAsTheyChange) {
+/// the integers, where a rank meets that of null, scales of no and of many places, negatives and null. The views stay
+/// in order, hold what their filters pass, as their links learn it from their events, and find each price.
+TEST(ViewOrder, KeepsNumbersAtTheEdgesOfTheirRangesInOrderAsTheyChange) {
   constexpr std::int64_t Band = std::int64_t{1} << 61;
-  // clang-format off
-  const std::vector<Variant> prices = {
-      TFixed(Band - 1, 6), TFixed(Band, 6), TFixed(1 - Band, 6), TFixed(-Band, 6), TFixed(MAX_INT64, 0),
-      TFixed(MIN_INT64, 0), TFixed(MIN_INT64, 6), TFixed(Band / 1'000'000, 0), TFixed(-Band / 1'000'000, 0),
-      TFixed(1, -12), TFixed(-3, -12), TFixed(0, 6), TFixed(-1, 6), TFixed(-10, 7), TFixed(15, 1),
-      TFixed(1'500'000, 6), Null};
-  // clang-format on
-  TestTable table("NO key, PRICE fixed");
-  for (int no = 0; no < 8; ++no) table->Insert({no, prices[no]});
-  const auto compare = [](const Variant& a, const Variant& b) {
-    if (a.IsNull() || b.IsNull()) return int(a.IsNull()) - int(b.IsNull());  // Nulls last either way.
-    return CompareData(dtFixed, VarToBuffer(dtFixed, a).Raw(), VarToBuffer(dtFixed, b).Raw());
+  constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
+  const struct {
+    QString Type;
+    TVynDataType DataType;
+    std::vector<Variant> Prices;
+  } cases[] = {
+      // clang-format off
+      {"fixed", dtFixed, {
+          TFixed(Band - 1, 6), TFixed(Band, 6), TFixed(1 - Band, 6), TFixed(-Band, 6), TFixed(MAX_INT64, 0),
+          TFixed(MIN_INT64, 0), TFixed(MIN_INT64, 6), TFixed(Band / 1'000'000, 0), TFixed(-Band / 1'000'000, 0),
+          TFixed(1, -12), TFixed(-3, -12), TFixed(0, 6), TFixed(-1, 6), TFixed(-10, 7), TFixed(15, 1),
+          TFixed(1'500'000, 6), Null}},
+      {"int64", dtInt64, {MIN_INT64, MIN_INT64 + 1, -1, 0, 1, MAX_INT64 - 1, MAX_INT64, Null, 0}},
+      {"int", dtInteger, {Int32Min, Int32Min + 1, -1, 0, 1, Int32Max - 1, Int32Max, Null, 0}},
+      {"currency", dtCurrency, {Currency{MIN_INT64}, Currency{-1}, Currency{0}, Currency{MAX_INT64}, Null}},
+      // clang-format on
   };
-  struct Followed {
-    TVynView* View;
-    int Direction;
-    std::vector<TVynRecord*> Rows{View->Records().begin(), View->Records().end()};
-    TVynViewHandler Link{View, [this](TVynView*, const TVynEvent& event) {
-                           if (event.OldRow >= 0) Rows.erase(Rows.begin() + event.OldRow);
-                           if (event.NewRow >= 0) Rows.insert(Rows.begin() + event.NewRow, event.Origin);
-                         }};
-  };
-  Followed views[] = {{table.View("PRICE"), 1}, {table.View("PRICE desc"), -1}};
+  for (const auto& [type, dataType, prices] : cases) {
+    SCOPED_TRACE(type.toStdString());
+    TestTable table("NO key, PRICE " + type);
+    for (int no = 0; no < 8; ++no) table->Insert({no, prices[no % prices.size()]});
+    const auto compare = [&](const Variant& a, const Variant& b) {
+      if (a.IsNull() || b.IsNull()) return int(a.IsNull()) - int(b.IsNull());  // Nulls last either way.
+      return CompareData(dataType, VarToBuffer(dataType, a).Raw(), VarToBuffer(dataType, b).Raw());
+    };
+    struct Followed {
+      TVynView* View;
+      int Direction;
+      std::function<bool(const Variant&)> Passes;
+      std::vector<TVynRecord*> Rows{View->Records().begin(), View->Records().end()};
+      TVynViewHandler Link{View, [this](TVynView*, const TVynEvent& event) {
+                             if (event.OldRow >= 0) Rows.erase(Rows.begin() + event.OldRow);
+                             if (event.NewRow >= 0) Rows.insert(Rows.begin() + event.NewRow, event.Origin);
+                           }};
+    };
+    const auto all = [](const Variant&) { return true; };
+    const auto positive = [&](const Variant& price) { return !price.IsNull() && compare(price, 0) > 0; };
+    Followed views[] = {{table.View("PRICE"), 1, all},
+                        {table.View("PRICE desc"), -1, all},
+                        {table.View("PRICE desc", "PRICE > 0"), -1, positive}};
 
-  for (int step = 0; step < 40; ++step) {
-    const int no = step % 8;
-    const Variant& price = prices[(step * 5 + 3) % prices.size()];
-    table.Set(no, "PRICE", price);
-    for (const Followed& followed : views) {
-      SCOPED_TRACE(testing::Message() << "step " << step << ", " << followed.View->OrderBy().toStdString());
-      const std::vector<TVynRecord*> rows(followed.View->Records().begin(), followed.View->Records().end());
-      ASSERT_EQ(followed.Rows, rows);
-      for (std::size_t row = 1; row < rows.size(); ++row) {
-        const Variant above = rows[row - 1]->GetDataN("PRICE");
-        const Variant below = rows[row]->GetDataN("PRICE");
-        const int order =
-            above.IsNull() || below.IsNull() ? compare(above, below) : compare(above, below) * followed.Direction;
-        ASSERT_TRUE(order < 0 || (order == 0 && rows[row - 1]->RowID() < rows[row]->RowID())) << row;
-      }
-      if (!price.IsNull()) {
-        const int found = followed.View->Find({price});
-        ASSERT_GE(found, 0);
-        EXPECT_EQ(compare(rows[found]->GetDataN("PRICE"), price), 0);
+    for (int step = 0; step < 40; ++step) {
+      const int no = step % 8;
+      const Variant& price = prices[(step * 7 + 3) % prices.size()];
+      table.Set(no, "PRICE", price);
+      for (const Followed& followed : views) {
+        SCOPED_TRACE(testing::Message() << "step " << step << ", " << followed.View->OrderBy().toStdString() << ' '
+                                        << followed.View->Filter().toStdString());
+        const std::vector<TVynRecord*> rows(followed.View->Records().begin(), followed.View->Records().end());
+        ASSERT_EQ(followed.Rows, rows);
+        const auto passing = std::ranges::count_if(
+            table->Records(), [&](const TVynRecord* record) { return followed.Passes(record->GetDataN("PRICE")); });
+        ASSERT_EQ(std::ssize(rows), passing);
+        for (std::size_t row = 1; row < rows.size(); ++row) {
+          const Variant above = rows[row - 1]->GetDataN("PRICE");
+          const Variant below = rows[row]->GetDataN("PRICE");
+          const int order =
+              above.IsNull() || below.IsNull() ? compare(above, below) : compare(above, below) * followed.Direction;
+          ASSERT_TRUE(order < 0 || (order == 0 && rows[row - 1]->RowID() < rows[row]->RowID())) << row;
+        }
+        if (followed.Passes(price)) {
+          const int found = followed.View->Find({price});
+          ASSERT_GE(found, 0);
+          EXPECT_EQ(compare(rows[found]->GetDataN("PRICE"), price), 0);
+        }
       }
     }
   }
