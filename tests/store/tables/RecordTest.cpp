@@ -209,6 +209,25 @@ TEST(Table, FindsARecordByAKeyThatChangedOrThatTwoRecordsShare) {
   EXPECT_EQ(quantity(7), 71);
 }
 
+/// A char key that changes in length only is a new key: it is refused where another record has it, and found by it.
+TEST(Table, TakesACharKeyThatChangesInLengthOnlyAsANewKey) {
+  TestTable table("CODE char 4 key, QTY", {{"ab", 1}, {"abc", 2}});
+  const auto quantity = [&](const Variant& code) {
+    const TVynRecord* row = table->Records().Find({code});
+    return row ? row->GetDataN("QTY") : Variant("none");
+  };
+  EXPECT_EQ(VynErrorOf([&] { table.Set("abc", "CODE", "ab"); }),
+            QString("Unique constraint \"%1\" violated").arg(table->PrimaryView()->Name()));
+  table.Set("abc", "CODE", "abcd");
+  table.Set("ab", "CODE", "a");
+
+  EXPECT_EQ(quantity("ab"), "none");
+  EXPECT_EQ(quantity("abc"), "none");
+  EXPECT_EQ(quantity("a"), 1);
+  EXPECT_EQ(quantity("abcd"), 2);
+  EXPECT_THAT(ValuesOf(table->PrimaryView(), "CODE"), ElementsAre("a", "abcd"));
+}
+
 TEST(Table, WidensAStrippedRecordForAWriteInABulkLoad) {
   TestTable table("ID, NAME text 200");
   table->SetOptions(vtoStripNulls);
