@@ -1,9 +1,12 @@
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +32,8 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -416,6 +421,52 @@ TEST_P(SwapRate, ATypedRateGivesThePriceThatStaysOnceTheBoxIsLeftAndIsSent) {
     const auto deal = Simulator.Transactions("NEGDEAL_SWAP").back();
     EXPECT_TRUE(deal.accepted) << deal.reply;
     EXPECT_EQ(deal.params.at("PRICE"), test.price);
+  }
+}
+
+// On the desktop's screen and on a laptop's at 200%.
+TEST_P(SwapRate, ARateRefusedForABaseRateOf0StandsUntilABaseRateGivesItAPrice) {
+  for (QScreen* screen : {QGuiApplication::primaryScreen(), &ZoomedLaptopScreen()}) {
+    const QString where = screen == QGuiApplication::primaryScreen() ? "desktop" : "zoomed-laptop";
+    SCOPED_TRACE(where.toStdString());
+    Main->SetBounds(screen->availableGeometry());
+    const size_t sent = Simulator.Transactions("NEGDEAL_SWAP").size();
+    ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USD_TODTOM"}}); }));
+    Modals.Drive([&](TForm& dialog) {
+      Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
+      Fill(&dialog, "frmQty.edQty", "2");
+      ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+      ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+      Click(&dialog, "frmPositionSWAP.cbOriginPrice");
+      Fill(&dialog, "frmPositionSWAP.edOriginPrice", "0");
+      Fill(&dialog, "frmYield.edYield", Shown("3.25"));
+      auto* rate = Child<TKelmaNumberEdit>(&dialog, "frmYield.edYield");
+      EXPECT_TRUE(rate->Refused());
+      EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), "");
+      // OK sends nothing while the rate stands refused, and goes back to it with its note.
+      Click(&dialog, "Ok");
+      Settle();
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_EQ(FindRefusedBox(&dialog), rate);
+      EXPECT_TRUE(WaitForNote(rate));
+      EXPECT_TRUE(screen->availableGeometry().contains(dialog.frameGeometry()));
+      EXPECT_TRUE(InSight(rate));
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      Picture(&dialog, QString("negdeal-swap-rate-refused-%1-%2").arg(where, GetParam()));
+      // The base rate mended at once, by a paste, the rate as typed gives its price.
+      QGuiApplication::clipboard()->setText(Shown("92.5"));
+      Press(Child<QWidget>(&dialog, "frmPositionSWAP.edOriginPrice"), "Ctrl+A, Ctrl+V");
+      EXPECT_FALSE(rate->Refused());
+      EXPECT_EQ(TextOf(&dialog, "frmYield.edYield"), Shown("3.2500"));
+      EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), Shown("0.0082"));
+      Click(&dialog, "Ok");
+    });
+    Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+    ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("NEGDEAL_SWAP").size() == sent + 1; }));
+    const auto deal = Simulator.Transactions("NEGDEAL_SWAP").back();
+    EXPECT_TRUE(deal.accepted) << deal.reply;
+    EXPECT_EQ(deal.params.at("PRICE"), "0.0082");
   }
 }
 

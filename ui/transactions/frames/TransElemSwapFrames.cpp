@@ -407,7 +407,11 @@ void TfrmTransElemSwapYield::FrameChanged(TfrmBaseTransaction* frame, QObject* s
   if (!frame) return;
   const bool key = (frame == fSettleCodeFrame && sender == fSettleCodeFrame->Lookup()) ||
                    (frame == fBasePriceFrame && sender == fBasePriceFrame->BasePriceEdit());
-  if (key || (frame == fPriceFrame && sender == fPriceFrame->PriceEdit())) PriceToYield();
+  // A rate refused for the price that it gave none of is tried again on the new terms, rather than emptied with it.
+  if (key && edYield->Refused())
+    edYield->SetTypedText(edYield->Text());
+  else if (key || (frame == fPriceFrame && sender == fPriceFrame->PriceEdit()))
+    PriceToYield();
   if (!key) return;
   if (!lbLower->isHidden()) DisplayLimit(false, fPriceLimits[0]);
   if (!lbUpper->isHidden()) DisplayLimit(true, fPriceLimits[1]);
