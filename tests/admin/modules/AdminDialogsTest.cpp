@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QAbstractButton>
 
 #include "tests/admin/modules/AdminWindows.h"
@@ -610,6 +612,32 @@ const CommandCase CommandCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Each, RowCommands, ValuesIn(CommandCases),
                          [](const TestParamInfo<CommandCase>& info) { return TestName(info.param.name); });
+
+/// The operator's and the firm administrator's password dialogs offer to have the user change his password at his next
+/// logon in the same words: in Russian a demand made of the user, not a change of one's own password.
+struct ForcedPasswordChange : AdminWindows,
+                              WithParamInterface<std::pair<const simulator::PracticeUser*, const char*>> {};
+
+TEST_P(ForcedPasswordChange, ReadsAsADemandMadeOfTheUser) {
+  const auto& [user, action] = GetParam();
+  Settings().Globals().Language = "Russian";
+  LogOnAs(*user);
+  TfrBaseBrowse* users = OpenAt("Users", {{"USERID", "MANAGER"}});
+  std::optional<QString> offered;
+  Modals.Drive([&](TForm& dialog) {
+    const auto* box = Child<QCheckBox>(&dialog, "cbForcePwdChange");
+    if (box->isVisible()) offered = box->text();
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(users, action);
+  ASSERT_TRUE(offered) << action << " offers no forced change";
+  EXPECT_EQ(offered->toStdString(), "Потребовать смены пароля при следующем входе") << action;
+}
+
+INSTANTIATE_TEST_SUITE_P(OperatorAndFirmAdministrator, ForcedPasswordChange,
+                         Values(std::pair{&simulator::kOperator, "AdminUserPwd"},
+                                std::pair{&simulator::kFirmAdmin, "SetUserPassword"}),
+                         [](const auto& info) { return std::string(info.param.first->id); });
 
 }  // namespace
 }  // namespace salvent
