@@ -351,10 +351,12 @@ private:
     return Remember(place);
   }
 
-  /// Makes the place the last one found, and the one before it the spare.
+  /// Makes the place the last one found, and the one before it the spare. Gives back the place itself rather than the
+  /// cache just written, which a read straight after its two halves were stored would wait for.
   TPlace Remember(TPlace place) const {
     if (place.Block != fCache.Block) fSpare = fCache;
-    return fCache = place;
+    fCache = place;
+    return place;
   }
 
   /// Accounts for a change in the size of a block in the places kept.
