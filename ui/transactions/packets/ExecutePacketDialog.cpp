@@ -5,7 +5,9 @@
 
 #include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
 #include "engine/session/TransactionResult.h"
+#include "engine/tables/SecuritiesTable.h"
 #include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -30,6 +32,8 @@ constexpr std::array FO_CriticalErrorCodes = {128, 148, 186, 280, 316, 317, 403,
 constexpr int BatchModeThreshold = 1000;
 constexpr int BatchQueueLength = 3;
 constexpr int ProgressInterval = 200;
+/// How long a run that waits for the securities lets pass before it asks for them again, when they were refused.
+constexpr int InstrumentsRetryInterval = 2000;
 
 const QColor SuccessColor(0, 128, 0);
 const QColor ErrorColor(128, 0, 0);
@@ -179,6 +183,17 @@ void TdlgExecutePacket::ExecuteNext() {
       fFrame.BeforeExecute(params);
     }
 
+    if (const auto instrument = UnknownInstrument(params)) {
+      if (!fInstrumentsLoaded) {
+        fNextRecord = rowId;
+        return WaitForInstruments(*instrument);
+      }
+      const QPointer<TdlgExecutePacket> alive = this;
+      RefuseUnknownInstrument(*row, *instrument);
+      if (!alive) return;
+      continue;
+    }
+
     const QPointer<TdlgExecutePacket> alive = this;
     const TModalResult answer = Check(transName, params);
     if (!alive) return;
@@ -195,6 +210,55 @@ void TdlgExecutePacket::ExecuteNext() {
     }
     ShowProgress();
   }
+}
+
+std::optional<std::pair<QString, QString>> TdlgExecutePacket::UnknownInstrument(const TVynParams& params) const {
+  const TKelmaIface* market = fManager.Market();
+  const TSecuritiesTable* securities = market ? market->SecuritiesTable.get() : nullptr;
+  const Variant board = params.Get("SECBOARD");
+  const Variant code = params.Get("SECCODE");
+  if (!securities || !VarAssigned(board) || !VarAssigned(code)) return {};
+  // What the engine goes by when it writes the row's prices.
+  std::pair instrument{VarToStr(board), VarToStr(code)};
+  if (market->GetSecurityAttributes(instrument.first, instrument.second)) return {};
+  return instrument;
+}
+
+void TdlgExecutePacket::WaitForInstruments(const std::pair<QString, QString>& instrument) {
+  Status->setText(Format(WaitPrompt, instrument.second, instrument.first));
+  Status->show();
+  if (fWaitingForInstruments) return;
+  fWaitingForInstruments = true;
+  const TSecuritiesTable& securities = *fManager.Market()->SecuritiesTable;
+  fManager.LoadTable(securities.Table()->Name(), {}, true, {this, &TdlgExecutePacket::InstrumentsLoaded});
+}
+
+void TdlgExecutePacket::InstrumentsLoaded(TKelmaJob& job) {
+  fWaitingForInstruments = false;
+  if (fManager.State() != kcsConnected) fRunning = false;
+  if (job.Success) {
+    fInstrumentsLoaded = true;
+    Status->hide();
+  } else if (fRunning) {
+    // Refused for now: the rows go on waiting, and the securities are asked for again in a while.
+    QTimer::singleShot(InstrumentsRetryInterval, this, [this] { FillJobQueue(); });
+    return;
+  }
+  FillJobQueue();
+}
+
+void TdlgExecutePacket::RefuseUnknownInstrument(TVynRecord& row, const std::pair<QString, QString>& instrument) {
+  ++fExecutedCount;
+  ++fErrorCount;
+  ShowProgress();
+  if (fEntryStatusColumn) row.Modify([&] { row.SetDataC(fEntryStatusColumn.get(), Variant("N")); });
+  if (BatchModeOn() || fContinueAnswer == mrYesToAll) return;
+  Delete();
+  if (const int index = fFrame.Grid->View()->IndexOf(&row); index >= 0) fFrame.Grid->FocusRow(index);
+  const QPointer<TdlgExecutePacket> alive = this;
+  fContinueAnswer = ShowResult(Format(UnknownInstrumentPrompt, instrument.second, instrument.first), mtError, false);
+  if (!alive) return;
+  if (fContinueAnswer == mrNo) fRunning = false;
 }
 
 /// Yes sends the row, No skips it, anything else stops at it.
@@ -246,18 +310,19 @@ void TdlgExecutePacket::OnExecuted(TKelmaJob& job) {
 }
 
 TModalResult TdlgExecutePacket::ShowExecuteResult(TKelmaJob& job) {
+  const bool unknown = OutcomeUnknown(job);
+  return ShowResult(unknown ? TranslateQELConst("OutcomeUnknown") + "\n\n" + UnknownOutcomeText(job) : job.ErrorMsg,
+                    job.Success ? mtInformation
+                    : unknown   ? mtWarning
+                                : mtError,
+                    fManager.State() != kcsConnected || CriticalError(job));
+}
+
+TModalResult TdlgExecutePacket::ShowResult(const QString& text, TMsgDlgTypeEx icon, bool critical) {
   if (fDialogOpened) return mrNo;
-  const bool critical = fManager.State() != kcsConnected || CriticalError(job);
   bool interrupt = false;
   bool dontShow = false;
-  const bool unknown = OutcomeUnknown(job);
-  TTaskDialogInfo info{
-      .popupParent = this,
-      .text = unknown ? TranslateQELConst("OutcomeUnknown") + "\n\n" + UnknownOutcomeText(job) : job.ErrorMsg,
-      .icon = job.Success ? mtInformation
-              : unknown   ? mtWarning
-                          : mtError,
-      .buttons = {mrClose}};
+  TTaskDialogInfo info{.popupParent = this, .text = text, .icon = icon, .buttons = {mrClose}};
   if (!critical) {
     info.alwaysVisibleParameter = std::make_unique<TDialogParameterArray>(
         std::make_unique<TdpCheckbox>(ErrorPrompt, &interrupt), std::make_unique<TdpCheckbox>(NoAskPrompt, &dontShow));
@@ -280,6 +345,7 @@ bool TdlgExecutePacket::CriticalError(const TKelmaJob& job) const {
 
 void TdlgExecutePacket::Pause() {
   fContinueAnswer = mrNo;
+  Status->hide();
   StartStop->setEnabled(Row(fNextRecord) != nullptr);
   Delete();
   unsetCursor();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include "engine/jobs/KelmaJob.h"
+#include "foundation/prompts/UserPrompts.h"
 #include "store/criteria/VynParams.h"
 #include "store/model/VynPointer.h"
 #include "ui/framework/forms/BaseDialog.h"
@@ -32,6 +34,8 @@ class TdlgExecutePacket : public TdlgBase {
   Q_PROPERTY(QString StartPrompt MEMBER StartPrompt)
   Q_PROPERTY(QString ErrorPrompt MEMBER ErrorPrompt)
   Q_PROPERTY(QString NoAskPrompt MEMBER NoAskPrompt)
+  Q_PROPERTY(QString WaitPrompt MEMBER WaitPrompt)
+  Q_PROPERTY(QString UnknownInstrumentPrompt MEMBER UnknownInstrumentPrompt)
 
 public:
   TdlgExecutePacket(QObject* owner, TUlmarManager& manager, TfrmBaseOrderPacket& frame, bool executeAll);
@@ -61,6 +65,16 @@ private:
   TModalResult Check(const QString& transName, const TVynParams& params);
   void OnExecuted(TKelmaJob& job);
   TModalResult ShowExecuteResult(TKelmaJob& job);
+  /// The result dialog; a critical result only stops the run, any other lets the user go on or stop showing them.
+  TModalResult ShowResult(const QString& text, TMsgDlgTypeEx icon, bool critical);
+  /// The board and the code of the instrument that the parameters name and the terminal does not know; none when
+  /// they name none, or one that is known.
+  std::optional<std::pair<QString, QString>> UnknownInstrument(const TVynParams& params) const;
+  /// Holds the run until the securities have all come in, saying which instrument it waits for.
+  void WaitForInstruments(const std::pair<QString, QString>& instrument);
+  void InstrumentsLoaded(TKelmaJob& job);
+  /// A row that names an instrument that does not exist is not sent: it counts as failed, and is shown as a reply is.
+  void RefuseUnknownInstrument(TVynRecord& row, const std::pair<QString, QString>& instrument);
   bool CriticalError(const TKelmaJob& job) const;
   void Pause();
   void Delete();
@@ -97,6 +111,8 @@ private:
   QString StartPrompt = "Continue";
   QString ErrorPrompt = "Interrupt execution";
   QString NoAskPrompt = "Don't show execution results";
+  QString WaitPrompt = "The instrument %s on %s has not arrived yet. Waiting for the securities...";
+  QString UnknownInstrumentPrompt = "The instrument %s on %s does not exist";
 
   TUlmarManager& fManager;
   TfrmBaseOrderPacket& fFrame;
@@ -121,6 +137,9 @@ private:
   bool fDontAskConfirmAgain = false;
   bool fDontValidateAgain = false;
   bool fDialogOpened = false;
+  /// The securities have all come in since the run began; until then a row of an unknown instrument waits.
+  bool fInstrumentsLoaded = false;
+  bool fWaitingForInstruments = false;
   std::vector<std::uint32_t> fDeleted;
   TVynPointer<TVynColumn> fEntryStatusColumn;
   QElapsedTimer fProgressUpdate;
