@@ -199,7 +199,7 @@ void GoHome(QWidget& form, QBoxLayout& place) {
 
 /// Lets the lists of the form give up height, or width, as evenly as they can, until the form is no taller, or no
 /// wider, than `room`, or until they are down to a few lines or words each, when what lies above the button row has to
-/// scroll as well.
+/// scroll as well. Of the width, each keeps what the form doesn't lack, as one with room to spare beside it.
 template <class NeededSize>
 void GiveUpListSize(QWidget& form, Qt::Orientation orientation, int room, const NeededSize& neededSize) {
   constexpr int Steps = 12;
@@ -219,6 +219,7 @@ void GiveUpListSize(QWidget& form, Qt::Orientation orientation, int room, const 
     (needed() <= room ? fits : over) = share;
   }
   ShareListSizes(form, orientation, fits);
+  if (orientation == Qt::Horizontal) TakeBackSpareWidth(form, room, needed);
   neededSize();
 }
 

@@ -89,4 +89,20 @@ bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share) {
   return gives;
 }
 
+void TakeBackSpareWidth(QWidget& form, int room, const std::function<int()>& neededWidth) {
+  const TSizeProperties& names = WidthProperties;
+  for (QWidget* control : form.findChildren<QWidget*>()) {
+    const int shared = control->property(names.shared).toInt();
+    const int asked = control->property(names.asked).toInt();
+    if (!control->property(names.fewest).isValid() || !GaveUpWidth(*control)) continue;
+    SetLeast(*control, Qt::Horizontal, asked);
+    control->setProperty(names.shared, asked);
+    Relayout(form);
+    if (neededWidth() <= room) continue;
+    SetLeast(*control, Qt::Horizontal, shared);
+    control->setProperty(names.shared, shared);
+    Relayout(form);
+  }
+}
+
 }  // namespace salvent

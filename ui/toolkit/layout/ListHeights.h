@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <Qt>
 
 class QWidget;
@@ -18,6 +20,11 @@ void LetGiveUpWidth(QWidget& control, int fewest);
 /// Sets the least height, or width, of each control within `form` that may give it up at `share` of the way from the
 /// fewest, at 0, to the one that it asked for, at 1. Whether any of them can give some up.
 bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share);
+
+/// Gives back, one control after the other, the whole width that each control within `form` gave up, where the form
+/// stays no wider than `room` with it, as `neededWidth` measures the form: a switch in a row with room to spare beside
+/// it keeps its line while a wide list beside it gives up what the form lacks.
+void TakeBackSpareWidth(QWidget& form, int room, const std::function<int()>& neededWidth);
 
 /// Has the layouts within the container find their sizes again. Before a form first shows, its controls count as
 /// hidden, and a change of a control's least size, or of a layout's direction, reaches no layout by itself.

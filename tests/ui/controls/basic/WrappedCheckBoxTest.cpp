@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 
@@ -66,6 +67,27 @@ TEST_F(WrappedCheckBox, BreaksItsCaptionIntoLinesOnANarrowScreenAndLooksAsAnyChe
     QTest::mouseClick(dialog->Switch, Qt::LeftButton, {}, {dialog->Switch->width() / 2, dialog->Switch->height() - 4});
     EXPECT_TRUE(dialog->Switch->isChecked()) << sizeable;
   }
+}
+
+/// A short switch in a row with room to spare, above a list too wide for a laptop's screen at 200%.
+struct TShortSwitchDialog : TdlgBaseOkCancel {
+  TShortSwitchDialog() : TdlgBaseOkCancel(MainForm()) {
+    SetContent(Column{Row{Caption, Stretch(), Switch}, MinSize(Names, 150, 6)});
+  }
+
+  QLabel* Caption = Add<QLabel>("Caption", "Specified:");
+  TWrappedCheckBox* Switch = Add<TWrappedCheckBox>("Switch", "Modify existing parameters");
+  QListWidget* Names = Add<QListWidget>("Names");
+};
+
+TEST_F(WrappedCheckBox, KeepsItsLineWhereTheListsGiveUpTheWidthThatTheDialogLacks) {
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+  auto* dialog = Open<TShortSwitchDialog>();
+  EXPECT_TRUE(zoomed.contains(QRect(dialog->pos(), dialog->size().grownBy(WindowFrameOf(*dialog)))));
+  EXPECT_LT(dialog->Names->width(), 150 * dialog->Names->fontMetrics().averageCharWidth());
+  const QCheckBox plain(dialog->Switch->text());
+  EXPECT_EQ(dialog->Switch->size(), plain.sizeHint());
 }
 
 /// The look of the box as it is drawn in its dialog.
