@@ -115,7 +115,7 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
   InstallLayout(Criteria, criteria, ControlSpacing);
   InstallLayout(LoadPrompt, salvent::Row{Grow(edFileName), BrowseFile, AutoLoad}, ControlSpacing);
   SetLayout(Column{salvent::Row{frmSec, Stretch(), loadRoom}, WholeBoard,
-                   salvent::Row{SpecList, Stretch(), modifyRoom, wholeBoardRoom},
+                   salvent::Row{SpecList, Stretch(), wholeBoardRoom, modifyRoom},
                    Grow(salvent::Row{Grow(MinSize(ParamList, 90, 7, 4)), Column{Delete, DeleteAll, Stretch()}}),
                    Scrollable(Column{Criteria, LoadPrompt}), Buttons{lAboutPrices, Stretch(), Cancel}});
 
