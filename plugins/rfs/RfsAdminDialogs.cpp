@@ -89,7 +89,7 @@ bool TfrmRFSTransElemLookup::InputAccepted() const {
 TdlgRfsTimeSet::TdlgRfsTimeSet(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("New RFS Time Event");
   Ok->setText("OK");
-  Cancel->setText("Cancel");
+  Cancel->setText("Close");
   dtTime->setDisplayFormat("HH:mm:ss");
   EventTime->setBuddy(dtTime);
   frmBoard->Label()->setText("Board:");
@@ -154,7 +154,7 @@ void TdlgRfsPermsBase::OnTransactionExecuted(TKelmaJob& job) {
 TdlgFirmPerms::TdlgFirmPerms(const TTransDialogArgs& args) : TdlgRfsPermsBase(args) {
   SetCaption("Change Firm Permissions");
   Ok->setText("OK");
-  Cancel->setText("Cancel");
+  Cancel->setText("Close");
   frmFirm->Label()->setText("Firm:");
   frmSec->Label()->setText("Security:");
   frmAccess->Label()->setText("Access:");
@@ -171,7 +171,7 @@ void TdlgFirmPerms::FormCreate() {
 TdlgUserPerms::TdlgUserPerms(const TTransDialogArgs& args) : TdlgRfsPermsBase(args) {
   SetCaption("Change RFS User Permissions");
   Ok->setText("OK");
-  Cancel->setText("Cancel");
+  Cancel->setText("Close");
   frmUser->Label()->setText("User:");
   frmSec->Label()->setText("Security:");
   frmAccess->Label()->setText("Access:");

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QTime>
 
 #include <gmock/gmock.h>
@@ -56,7 +57,8 @@ struct RfsAdministration : EditionTest {
     })) << frame.toStdString();
   }
 
-  /// Looks at the dialog, sends it with OK and closes it, since it stays open after a success.
+  /// Looks at the dialog, sends it with OK and closes it, since it stays open after a success: with the change made,
+  /// its way out closes it rather than cancels anything.
   void Send(TForm& dialog, const char* picture, const std::string& transaction) {
     Settle();
     Picture(&dialog, picture);
@@ -67,6 +69,7 @@ struct RfsAdministration : EditionTest {
     const auto* sending = dynamic_cast<const TdlgBaseTransaction*>(&dialog);
     ASSERT_TRUE(WaitFor([&] { return sending && !sending->Executing(); }));
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Child<QAbstractButton>(&dialog, "Cancel")->text(), "Close");
     Press(&dialog, "Escape");
   }
 
@@ -283,7 +286,9 @@ struct RfsAdministrationLanguages : RfsAdministration, WithParamInterface<const 
   void Look(TAction* action, const char* picture, const QString& englishTitle, const QString& russianTitle) {
     Modals.Drive([&](TForm& dialog) {
       Settle();
-      EXPECT_EQ(dialog.windowTitle(), GetParam() == std::string("Russian") ? russianTitle : englishTitle);
+      const bool russian = GetParam() == std::string("Russian");
+      EXPECT_EQ(dialog.windowTitle(), russian ? russianTitle : englishTitle);
+      EXPECT_EQ(Child<QAbstractButton>(&dialog, "Cancel")->text(), russian ? "Закрыть" : "Close");
       Picture(&dialog, QString("%1-%2").arg(picture, GetParam()));
       EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty());
       Press(&dialog, "Escape");
