@@ -4,10 +4,14 @@
 #include <gmock/gmock.h>
 
 #include "edition/orders/OrderPacketFrame.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 
 namespace salvent {
 namespace {
@@ -16,10 +20,11 @@ using namespace test;
 using namespace testing;
 
 /// A trader logs on while the exchange holds the securities back, and at once runs a packet of orders whose rows name
-/// their boards and codes, as one loaded from a file does.
-struct PacketBeforeTheSecurities : EditionTest {
+/// their boards and codes, as one loaded from a file does; in English and in Russian.
+struct PacketBeforeTheSecurities : EditionTest, WithParamInterface<const char*> {
   void SetUp() override {
     EditionTest::SetUp();
+    Settings().Globals().Language = GetParam();
     Simulator.Withhold("SECURITIES");
     LogOn();
     ASSERT_EQ(Main->MainStore().Tables().Find("SECURITIES")->Records().Count(), 0);
@@ -55,6 +60,8 @@ struct PacketBeforeTheSecurities : EditionTest {
     Action("OrderPacket").Execute();
   }
 
+  bool Russian() const { return QString(GetParam()) == "Russian"; }
+
   std::vector<std::string> SentCodes() {
     std::vector<std::string> codes;
     for (const auto& order : Simulator.Transactions("ORDER")) codes.push_back(order.params.at("SECCODE"));
@@ -62,7 +69,10 @@ struct PacketBeforeTheSecurities : EditionTest {
   }
 };
 
-TEST_F(PacketBeforeTheSecurities, WaitsForTheInstrumentsAndSendsOnceTheyAreIn) {
+INSTANTIATE_TEST_SUITE_P(Languages, PacketBeforeTheSecurities, Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
+
+TEST_P(PacketBeforeTheSecurities, WaitsForTheInstrumentsAndSendsOnceTheyAreIn) {
   QString waiting;
   std::vector<std::string> sentWhileWaiting;
   RunThePacket([](TVynTable& packet) { AddOrder(packet, "USDRUB_TOM", "92"); },
@@ -71,6 +81,11 @@ TEST_F(PacketBeforeTheSecurities, WaitsForTheInstrumentsAndSendsOnceTheyAreIn) {
                  Click(&run, "StartStop");
                  ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "Status").contains("USDRUB_TOM"); }));
                  waiting = TextOf(&run, "Status");
+                 EXPECT_EQ(TextOf(&run, "TotalsNum"), Russian() ? "0 из 1" : "0 of 1");
+                 Settle();
+                 Picture(&run, QString("packet-waiting-") + GetParam());
+                 EXPECT_THAT(ClippedTexts(run), IsEmpty());
+                 if (Russian()) EXPECT_EQ(EnglishTexts(run).join('\n').toStdString(), "");
                  // The exchange refuses the securities for a while: the row goes on waiting.
                  QTest::qWait(2500);
                  sentWhileWaiting = SentCodes();
@@ -82,14 +97,15 @@ TEST_F(PacketBeforeTheSecurities, WaitsForTheInstrumentsAndSendsOnceTheyAreIn) {
                });
 
   EXPECT_EQ(waiting.toStdString(),
-            "The instrument USDRUB_TOM on DVNQ has not arrived yet. Waiting for the securities...");
+            Russian() ? "Инструмент USDRUB_TOM на DVNQ ещё не поступил. Ожидание инструментов…"
+                      : "The instrument USDRUB_TOM on DVNQ has not arrived yet. Waiting for the securities...");
   EXPECT_THAT(sentWhileWaiting, IsEmpty());
   ASSERT_THAT(SentCodes(), ElementsAre("USDRUB_TOM"));
   EXPECT_EQ(Simulator.Transactions("ORDER")[0].params.at("PRICE"), "92");
   EXPECT_TRUE(Simulator.Transactions("ORDER")[0].accepted) << Simulator.Transactions("ORDER")[0].reply;
 }
 
-TEST_F(PacketBeforeTheSecurities, RefusesARowWhoseInstrumentDoesNotExistNamingIt) {
+TEST_P(PacketBeforeTheSecurities, RefusesARowWhoseInstrumentDoesNotExistNamingIt) {
   Simulator.Release("SECURITIES");
   RunThePacket(
       [](TVynTable& packet) {
@@ -105,7 +121,9 @@ TEST_F(PacketBeforeTheSecurities, RefusesARowWhoseInstrumentDoesNotExistNamingIt
         EXPECT_EQ(TextOf(&run, "ErrorsNum"), "1");
       });
 
-  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("The instrument XAURUB_TOM on DVNQ does not exist"));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(),
+              HasSubstr(Russian() ? "Инструмент XAURUB_TOM на DVNQ не существует"
+                                  : "The instrument XAURUB_TOM on DVNQ does not exist"));
   EXPECT_THAT(SentCodes(), ElementsAre("USDRUB_TOM"));
   const TVynTable& packet = *Main->MainStore().Tables().Find("SYS_PKT_ORDER");
   ASSERT_EQ(packet.Records().Count(), 1) << "the order sent is deleted from the packet";

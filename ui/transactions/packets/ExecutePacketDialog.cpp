@@ -80,7 +80,6 @@ TdlgExecutePacket::TdlgExecutePacket(QObject* owner, TUlmarManager& manager, Tfr
                    Inside(ExecutionOptions, Column{ExecuteAgain, DeleteExecuted, ValidateParams, AskConfirmation,
                                                    ShowSuccess, CloseDone}),
                    BatchMode, Buttons{StartStop, Close}});
-  ShowProgress();
   WhenClicked(StartStop, &TdlgExecutePacket::StartStopClick);
   WhenClicked(BatchMode, [this] {
     ValidateParams->setChecked(false);
@@ -98,7 +97,7 @@ void TdlgExecutePacket::FormCreate() {
   fTotalsPrompt = TotalsNum->text();
   fEnterPrompt = StartStop->text();
   Status->setText(Format(Pluralize(Status->text(), fTotalCount), fTotalCount));
-  TotalsNum->setText(Format(fTotalsPrompt, fExecutedCount, fTotalCount));
+  ShowProgress(true);
 }
 
 TdlgExecutePacket::~TdlgExecutePacket() {
