@@ -450,6 +450,10 @@ TEST_P(SwapRate, ARateRefusedForABaseRateOf0StandsUntilABaseRateGivesItAPrice) {
       EXPECT_EQ(FindRefusedBox(&dialog), rate);
       EXPECT_TRUE(WaitForNote(rate));
       EXPECT_TRUE(screen->availableGeometry().contains(dialog.frameGeometry()));
+      // The note within the dialog, under the rate.
+      const QRect note = NoteOf(rate)->frameGeometry();
+      EXPECT_TRUE(dialog.geometry().contains(note)) << note.x() << '+' << note.width() << " in " << dialog.width();
+      EXPECT_EQ(note.top(), rate->mapToGlobal(QPoint(0, rate->height())).y());
       EXPECT_TRUE(InSight(rate));
       EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
       Picture(&dialog, QString("negdeal-swap-rate-refused-%1-%2").arg(where, GetParam()));

@@ -34,6 +34,22 @@ constexpr TText NamedTextLimit{"TextEdit", "NamedTextLimit", "%s takes at most %
 constexpr TText Required{"InputNote", "Required", "Required"};
 constexpr TText NamedRequired{"InputNote", "NamedRequired", "%s is required"};
 
+/// The least width, in average characters, that a note keeps to within its box's window: a narrower window, as one that
+/// holds the box alone, would break it into a word a line, and the note goes past the window's edges within the screen.
+constexpr int ReadableLine = 40;
+
+/// Where the note of `box` may lie: its window's area within the screen, as wide as the screen's where the window is
+/// narrower than `readable`; the screen's whole area where the window lies off it; null where there is no screen.
+QRect NoteArea(const QWidget* box, int readable) {
+  const QScreen* screen = box->screen();
+  if (!screen) return {};
+  const QRect whole = screen->availableGeometry();
+  const QRect window = box->window()->geometry() & whole;
+  if (window.isEmpty()) return whole;
+  if (window.width() >= readable) return window;
+  return QRect(whole.left(), window.top(), whole.width(), window.height());
+}
+
 /// Where a refused box keeps the colours that it had before.
 constexpr char PaletteBeforeRefusal[] = "PaletteBeforeRefusal";
 
@@ -103,7 +119,7 @@ TInputNote* TInputNote::Find(const QWidget* edit) {
 }
 
 TInputNote::TInputNote(QWidget* edit)
-    : QObject(edit), fEdit(edit), fFocused(edit), fLabel(new QLabel(edit, Qt::ToolTip)) {
+    : QObject(edit), fEdit(edit), fFocused(edit), fLabel(new QLabel(edit, Qt::ToolTip | Qt::FramelessWindowHint)) {
   fLabel->setObjectName("LimitsNote");
   fLabel->setAttribute(Qt::WA_ShowWithoutActivating);
   fLabel->setForegroundRole(QPalette::ToolTipText);
@@ -127,23 +143,33 @@ void TInputNote::Show(const QString& text) {
   fLabel->setText(text);
   // Of the box's font as it shows, which a note made while its window was being set up may not have had.
   fLabel->setMargin(fEdit->fontMetrics().height() / 4);
-  // The note's whole text on one line, as wide as it takes: a window's own size would stop at two thirds of the screen
-  // and cut a long note, as a field's long name makes it at 200%. A note wider than the screen breaks into lines.
+  // Within the box's window, where the window leaves room for lines of a readable length, and within the screen: a note
+  // past the window's edge would lie over whatever is beside it. The whole text on one line where it fits, as wide as
+  // it takes (a window's own size would stop at two thirds of the screen and cut a long note, as a field's long name
+  // makes it at 200%), and else broken into lines as wide as the room.
   const QScreen* screen = fEdit->screen();
-  const QRect area = screen ? screen->availableGeometry() : QRect();
-  const int widest = area.width() - (fLabel->frameSize().width() - fLabel->width());
+  const QRect area = NoteArea(fEdit, fEdit->fontMetrics().averageCharWidth() * ReadableLine);
+  const int widest = area.width();
   fLabel->setWordWrap(false);
   QSize size = fLabel->sizeHint();
-  if (screen && size.width() > widest) {
+  if (!area.isNull() && size.width() > widest) {
     fLabel->setWordWrap(true);
     size = QSize(widest, fLabel->heightForWidth(widest));
   }
   fLabel->resize(size);
-  // Under the edit from its left edge, but within the screen: a box near its right edge would cut the note, which is
-  // longer than the box, and one near its bottom has the note above it.
-  QRect place(fEdit->mapToGlobal(QPoint(0, fEdit->height())), fLabel->frameSize());
-  if (screen) {
-    if (place.bottom() > area.bottom()) place.moveBottom(fEdit->mapToGlobal(QPoint()).y() - 1);
+  // Under the edit from its left edge, moved left as far as the room needs: a box near the room's right edge would cut
+  // the note, which is longer than the box. Above the box where there is no room below, so that it never covers the
+  // box whose note it is; and where the window has room neither below nor above, as a window no taller than the box,
+  // below or above within the screen.
+  const QRect box(fEdit->mapToGlobal(QPoint()), fEdit->size());
+  // The note is a window without a frame, whose frame size a window manager may not tell before it first shows.
+  QRect place(QPoint(box.left(), box.bottom() + 1), fLabel->size());
+  if (!area.isNull()) {
+    const QRect above = place.translated(0, box.top() - 1 - place.bottom());
+    const QRect whole = screen->availableGeometry();
+    if (place.bottom() > area.bottom()) {
+      if (above.top() >= area.top() || place.bottom() > whole.bottom()) place = above;
+    }
     place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width() + 1)));
   }
   fLabel->move(place.topLeft());

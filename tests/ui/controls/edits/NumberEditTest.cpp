@@ -277,6 +277,36 @@ TEST_F(NumberEdit, ShowsTheWholeNoteOfAFieldWithALongNameWithinTheScreen) {
   }
 }
 
+TEST_F(NumberEdit, KeepsItsNoteWithinTheWindowBrokenIntoLinesWhereItIsWiderThanTheWindow) {
+  QLabel caption(&Window);
+  caption.setBuddy(&Edit);
+  const auto note = [&] { return test::NoteOf(&Edit); };
+  const int line = Edit.fontMetrics().averageCharWidth();
+  Window.setFixedSize(60 * line, 12 * Edit.height());
+  // The box at the window's right edge, and at its bottom right corner, where the note goes above it.
+  for (const int top : {Edit.height(), Window.height() - Edit.height()}) {
+    Edit.move(Window.width() - Edit.width(), top);
+    // A note narrower than the window, which stays on one line, and one wider, which takes more.
+    for (const int characters : {20, 90}) {
+      QString name = "Limit";
+      while (Edit.fontMetrics().horizontalAdvance(name) < characters * line) name += " of the clearing organisation";
+      caption.setText(name + ':');
+      Edit.HideLimits();
+      Typed("1.234");
+      ASSERT_TRUE(test::WaitForNote(&Edit)) << top << ' ' << characters;
+      const QRect box = Edit.rect().translated(Edit.mapToGlobal(QPoint()));
+      const QRect shown = note()->frameGeometry();
+      EXPECT_TRUE(Window.geometry().contains(shown)) << top << ' ' << characters << ": " << shown.x() << ','
+                                                     << shown.y() << ' ' << shown.width() << 'x' << shown.height();
+      EXPECT_FALSE(shown.intersects(box)) << top << ' ' << characters;
+      const QRect text = note()->contentsRect().marginsRemoved(QMargins() + note()->margin());
+      const QRect needed = note()->fontMetrics().boundingRect(text, Qt::TextWordWrap, note()->text());
+      EXPECT_TRUE(text.contains(needed)) << top << ' ' << characters;
+      EXPECT_EQ(note()->wordWrap(), characters > 60) << top << ' ' << characters;
+    }
+  }
+}
+
 TEST_F(NumberEdit, RefusesWhatTheLengthPrecisionAndSignLeaveNoRoomFor) {
   Edit.SetMaxLength(4);
   const std::pair<const char*, bool> cases[] = {{"12.34", true}, {"123", false}, {"1.234", false}};
