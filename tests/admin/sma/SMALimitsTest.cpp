@@ -1,7 +1,9 @@
 #include <map>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
@@ -168,6 +170,16 @@ TEST_F(SMALimits, FitTheScreenOfALaptopAt200PercentAndOfASmallLaptopWithTheirBut
         EXPECT_TRUE(InSight(Child<QWidget>(&dialog, button))) << button << " on " << where;
       // The list of pages lies whole beside the page it chooses, rather than below the controls that scroll.
       EXPECT_TRUE(InSight(Child<QWidget>(&dialog, "lvLimits"))) << "the list of pages on " << where;
+      // Each page's editors lie whole under their columns, in the page's width.
+      for (const TLimitElem element : {smaOrders, smaHoldings, smaPositions, smaTrdaccBoard}) {
+        dialog.SelectPage(element);
+        Settle();
+        for (const QWidget* editor : dialog.EditorOf(element)->findChildren<QWidget*>()) {
+          const bool box = qobject_cast<const QAbstractSpinBox*>(editor) || qobject_cast<const QLineEdit*>(editor);
+          if (box && editor->isVisible())
+            EXPECT_TRUE(InSight(editor)) << editor->objectName().toStdString() << " on " << where;
+        }
+      }
     });
   }
 }

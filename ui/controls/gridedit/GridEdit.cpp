@@ -162,6 +162,16 @@ const TColumnEditor* TfrmGridEdit::EditorOf(const TVynColumn* column) const {
 
 void TfrmGridEdit::resizeEvent(QResizeEvent* /*event*/) {
   UpdateEditors();
+  // Editors under columns that run past the grid's view would be cut at the frame's edge: the columns are fitted to
+  // the view instead, no narrower than their captions, each time that the frame takes a width too narrow for them.
+  const bool cut = std::ranges::any_of(fEditors, [this](const TColumnEditor& editor) {
+    return editor.Edit()->isVisibleTo(this) && editor.Edit()->geometry().right() >= width();
+  });
+  if (fGrid && fGrid->isVisible() && cut) {
+    fGrid->SetOption(tgoFitWidth, false);
+    fGrid->SetOption(tgoFitWidth, true);
+    UpdateEditors();
+  }
 }
 
 void TfrmGridEdit::UpdateEditors() {
