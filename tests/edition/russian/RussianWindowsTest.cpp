@@ -1,11 +1,15 @@
 // The windows, dialogs and menus of every role read in Russian with Russian chosen.
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFontMetrics>
@@ -707,6 +711,16 @@ QStringList OutOfReach(QWidget& window, const QScreen& screen) {
   for (const QPushButton* button : window.findChildren<QPushButton*>()) {
     if (button->isVisible() && !(scroller && scroller->isAncestorOf(button)) && !InSight(button))
       faults << button->objectName() + " out of sight";
+  }
+  // A box that the user types or chooses in lies whole within its window and each part that holds it, unless it lies
+  // in a list or body that scrolls it into sight.
+  for (const QWidget* box : window.findChildren<QWidget*>()) {
+    if (!qobject_cast<const QLineEdit*>(box) && !qobject_cast<const QAbstractSpinBox*>(box) &&
+        !qobject_cast<const QComboBox*>(box))
+      continue;
+    const bool scrolled = std::ranges::any_of(window.findChildren<QAbstractScrollArea*>(),
+                                              [box](const auto* area) { return area->viewport()->isAncestorOf(box); });
+    if (box->isVisible() && !scrolled && !InSight(box)) faults << box->objectName() + " cut at its edge";
   }
   for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
     const bool rows = list->model() && list->model()->rowCount() > 0;
