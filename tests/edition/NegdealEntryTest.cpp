@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -383,6 +385,22 @@ struct SwapRate : NegdealEntry, testing::WithParamInterface<const char*> {
 
   /// The number as the box shows it, with the language's decimal separator.
   static QString Shown(const char* number) { return QString(number).replace(u'.', FormatSettings().DecimalSeparator); }
+
+  /// The swap deal after the one of number `sent` that the confirmation and F2 then send, once the exchange has it.
+  std::optional<simulator::ReceivedTransaction> Confirmed(size_t sent) {
+    Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+    if (!WaitFor([&] { return Simulator.Transactions("NEGDEAL_SWAP").size() == sent + 1; })) return std::nullopt;
+    return Simulator.Transactions("NEGDEAL_SWAP").back();
+  }
+
+  /// Names the rival firm, two lots, the trader's own account and the overnight swap's settlement code T0T1.
+  void FillOvernightSwap(TForm& dialog) {
+    Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
+    Fill(&dialog, "frmQty.edQty", "2");
+    ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+    ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, SwapRate, testing::Values("English", "Russian"),
@@ -401,10 +419,7 @@ TEST_P(SwapRate, ATypedRateGivesThePriceThatStaysOnceTheBoxIsLeftAndIsSent) {
     const size_t sent = Simulator.Transactions("NEGDEAL_SWAP").size();
     ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USD_TODTOM"}}); }));
     Modals.Drive([&](TForm& dialog) {
-      Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
-      Fill(&dialog, "frmQty.edQty", "2");
-      ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
-      ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+      FillOvernightSwap(dialog);
       Fill(&dialog, "frmYield.edYield", Shown(test.rate));
       EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), Shown(test.price));
       Press(Child<QWidget>(&dialog, "frmYield.edYield"), "Tab");
@@ -415,12 +430,10 @@ TEST_P(SwapRate, ATypedRateGivesThePriceThatStaysOnceTheBoxIsLeftAndIsSent) {
       Picture(&dialog, QString("negdeal-swap-rate-%1").arg(GetParam()));
       Click(&dialog, "Ok");
     });
-    Modals.Answer(mrYes);
-    Press(Main->focusWidget(), "F2");
-    ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("NEGDEAL_SWAP").size() == sent + 1; }));
-    const auto deal = Simulator.Transactions("NEGDEAL_SWAP").back();
-    EXPECT_TRUE(deal.accepted) << deal.reply;
-    EXPECT_EQ(deal.params.at("PRICE"), test.price);
+    const auto deal = Confirmed(sent);
+    ASSERT_TRUE(deal);
+    EXPECT_TRUE(deal->accepted) << deal->reply;
+    EXPECT_EQ(deal->params.at("PRICE"), test.price);
   }
 }
 
@@ -433,10 +446,7 @@ TEST_P(SwapRate, ARateRefusedForABaseRateOf0StandsUntilABaseRateGivesItAPrice) {
     const size_t sent = Simulator.Transactions("NEGDEAL_SWAP").size();
     ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USD_TODTOM"}}); }));
     Modals.Drive([&](TForm& dialog) {
-      Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
-      Fill(&dialog, "frmQty.edQty", "2");
-      ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
-      ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+      FillOvernightSwap(dialog);
       Click(&dialog, "frmPositionSWAP.cbOriginPrice");
       Fill(&dialog, "frmPositionSWAP.edOriginPrice", "0");
       Fill(&dialog, "frmYield.edYield", Shown("3.25"));
@@ -465,12 +475,10 @@ TEST_P(SwapRate, ARateRefusedForABaseRateOf0StandsUntilABaseRateGivesItAPrice) {
       EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), Shown("0.0082"));
       Click(&dialog, "Ok");
     });
-    Modals.Answer(mrYes);
-    Press(Main->focusWidget(), "F2");
-    ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("NEGDEAL_SWAP").size() == sent + 1; }));
-    const auto deal = Simulator.Transactions("NEGDEAL_SWAP").back();
-    EXPECT_TRUE(deal.accepted) << deal.reply;
-    EXPECT_EQ(deal.params.at("PRICE"), "0.0082");
+    const auto deal = Confirmed(sent);
+    ASSERT_TRUE(deal);
+    EXPECT_TRUE(deal->accepted) << deal->reply;
+    EXPECT_EQ(deal->params.at("PRICE"), "0.0082");
   }
 }
 

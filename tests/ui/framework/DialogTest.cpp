@@ -395,6 +395,20 @@ struct TRoomDialog : TdlgBaseOkCancel {
   QGroupBox* Options = Add<QGroupBox>("Options", "Options");
   QCheckBox* Last = Add<QCheckBox>("Last", "The last option of all");
   QFrame* Figure = Add<QFrame>("Figure");
+
+  /// Hidden and shown again within that screen's area, as when the user takes it there.
+  void ShowAgainOn(const QRect& area) {
+    hide();
+    move(area.topLeft() + QPoint(100, 100));
+    ShowActive(this);
+  }
+
+  /// Where Tab goes from the fourth option.
+  QWidget* TabFromTheFourthOption() {
+    Child(this, "Option3")->setFocus();
+    Press(Child(this, "Option3"), "Tab");
+    return QApplication::focusWidget();
+  }
 };
 
 TEST_F(Dialog, OnAShortScreenWhatHasRoomBesideOthersRisesThereRatherThanItsBodyScrolling) {
@@ -426,19 +440,13 @@ TEST_F(Dialog, OnAShortScreenWhatHasRoomBesideOthersRisesThereRatherThanItsBodyS
   dialog->edNote->setFocus();
   Press(dialog->edNote, "Tab");
   EXPECT_EQ(QApplication::focusWidget(), Child(dialog, "Option0"));
-  Child(dialog, "Option3")->setFocus();
-  Press(Child(dialog, "Option3"), "Tab");
-  EXPECT_EQ(QApplication::focusWidget(), dialog->Names);
+  EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Names);
 
   // Moved to a tall screen and shown again, the options lie below the list again, as they first did.
-  dialog->hide();
-  dialog->move(tall.topLeft() + QPoint(100, 100));
-  ShowActive(dialog);
+  dialog->ShowAgainOn(tall);
   EXPECT_FALSE(beside(*dialog));
   EXPECT_EQ(dialog->size(), size);
-  Child(dialog, "Option3")->setFocus();
-  Press(Child(dialog, "Option3"), "Tab");
-  EXPECT_EQ(QApplication::focusWidget(), dialog->Last);
+  EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Last);
 }
 
 TEST_F(Dialog, WhatRoseWhileItsBodyScrolledGoesBackIntoTheBodyOnATallScreen) {
@@ -451,16 +459,12 @@ TEST_F(Dialog, WhatRoseWhileItsBodyScrolledGoesBackIntoTheBodyOnATallScreen) {
   EXPECT_TRUE(TBodyScroller::Of(*dialog)->Scrolls());
   EXPECT_LT(top(dialog->Options), top(dialog->Names));
 
-  dialog->hide();
-  dialog->move(tall.topLeft() + QPoint(100, 100));
-  ShowActive(dialog);
+  dialog->ShowAgainOn(tall);
   // Between the list and the last option, in the body, as the dialog laid it; not below the body.
   EXPECT_TRUE(TBodyScroller::Of(*dialog)->widget()->isAncestorOf(dialog->Options));
   EXPECT_GT(top(dialog->Options), top(dialog->Names));
   EXPECT_LT(top(dialog->Options), top(dialog->Last));
-  Child(dialog, "Option3")->setFocus();
-  Press(Child(dialog, "Option3"), "Tab");
-  EXPECT_EQ(QApplication::focusWidget(), dialog->Last);
+  EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Last);
 }
 
 TEST_F(Dialog, OnAShortOrNarrowScreenItsListGivesUpRoomSoThatNothingScrolls) {
