@@ -1,6 +1,7 @@
 #include "store/views/VynViewStorageBlocks.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/Checked.h"
 
@@ -21,17 +22,43 @@ bool TVynViewStorageBlocks::KeepsKeys() const {
   return Owner().Unique() && Owner().Columns().Count() == 1 && KeepsRanks();
 }
 
-void TVynViewStorageBlocks::AddKey(const TRow& row) {
-  if (!KeepsKeys() || !IsExactRank(Owner().Columns()[0], row.Rank)) return;
+void TVynViewStorageBlocks::AddKey(std::uint64_t rank, TVynRecord* record) {
+  if (!KeepsKeys() || !IsExactRank(Owner().Columns()[0], rank)) return;
   // One lookup: a rank already there is shared by two rows, and then names neither.
   const int known = fKeys.Count();
-  TVynRecord*& slot = fKeys[row.Rank];
-  slot = fKeys.Count() > known ? row.Record : nullptr;
+  TVynRecord*& slot = fKeys[rank];
+  slot = fKeys.Count() > known ? record : nullptr;
 }
 
-void TVynViewStorageBlocks::RemoveKey(const TRow& row) {
+void TVynViewStorageBlocks::RemoveKey(std::uint64_t rank, const TVynRecord* record) {
   if (!KeepsKeys()) return;
-  if (TVynRecord* const* key = fKeys.Find(row.Rank); key && *key == row.Record) fKeys.Remove(row.Rank);
+  if (TVynRecord* const* key = fKeys.Find(rank); key && *key == record) fKeys.Remove(rank);
+}
+
+std::uint32_t TVynViewStorageBlocks::TSlots::Add(TVynRecord* record) {
+  const auto address = reinterpret_cast<std::uintptr_t>(record);
+  if (fFree != NoSlot) {
+    const std::uint32_t slot = fFree;
+    std::uintptr_t& place = fPages[slot / PageSize][slot % PageSize];
+    fFree = static_cast<std::uint32_t>(place);
+    place = address;
+    return slot;
+  }
+  if (fUsed == NoSlot) throw std::bad_alloc();
+  if (fUsed % PageSize == 0) fPages.push_back(std::make_unique_for_overwrite<std::uintptr_t[]>(PageSize));
+  fPages.back()[fUsed % PageSize] = address;
+  return fUsed++;
+}
+
+void TVynViewStorageBlocks::TSlots::Remove(std::uint32_t slot) {
+  fPages[slot / PageSize][slot % PageSize] = fFree;
+  fFree = slot;
+}
+
+void TVynViewStorageBlocks::TSlots::Clear() {
+  fPages.clear();
+  fUsed = 0;
+  fFree = NoSlot;
 }
 
 std::optional<TVynRecord*> TVynViewStorageBlocks::KnownRecord(TVynRawValue value) const {
@@ -53,24 +80,36 @@ void TVynViewStorageBlocks::PrefetchKnown(TVynRawValue value) const {
 
 void TVynViewStorageBlocks::DoClear() {
   fRows.Clear();
+  fRecords.Clear();
   fKeys.Clear();
 }
 
 void TVynViewStorageBlocks::DoInsert(int row, TVynRecord* record) {
-  const TRow added = fPlaced.Record == record ? std::exchange(fPlaced, {}) : RowOf(record);
-  fRows.Insert(row, added);
-  AddKey(added);
+  TRow added = fPlacedRecord == record ? fPlaced : RowOf(record);
+  fPlacedRecord = nullptr;
+  added.Slot = fRecords.Add(record);
+  try {
+    fRows.Insert(row, added);
+  } catch (...) {
+    fRecords.Remove(added.Slot);
+    throw;
+  }
+  AddKey(added.Rank, record);
 }
 
 void TVynViewStorageBlocks::DoDelete(int row) {
-  RemoveKey(fRows.Delete(row));
+  const TRow deleted = fRows.Delete(row);
+  RemoveKey(deleted.Rank, fRecords[deleted.Slot]);
+  fRecords.Remove(deleted.Slot);
 }
 
 void TVynViewStorageBlocks::DoMove(int from, int to, TVynRecord* record) {
-  const TRow moved = RowOf(record);
-  if (KeepsKeys() && fRows[from].Rank != moved.Rank) {
-    RemoveKey(fRows[from]);
-    AddKey(moved);
+  const TRow& old = fRows[from];
+  TRow moved = RowOf(record);
+  moved.Slot = old.Slot;
+  if (KeepsKeys() && old.Rank != moved.Rank) {
+    RemoveKey(old.Rank, record);
+    AddKey(moved.Rank, record);
   }
   fRows.Move(from, to, moved);
 }
@@ -85,6 +124,7 @@ int TVynViewStorageBlocks::Place(TVynRecord* record) {
     return (row.Rank < placed.Rank) | ((row.Rank == placed.Rank) & (row.RowID < placed.RowID));
   });
   fPlaced = placed;
+  fPlacedRecord = record;
   Insert(row, record);
   return row;
 }
@@ -106,7 +146,8 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
     return TVynViewStorage::Relocate(record);
   }
 
-  const TRow oldItem{oldRank, record, record->RowID()}, newItem{newRank, record, record->RowID()};
+  const TRow oldItem{oldRank, record->RowID()};
+  TRow newItem{newRank, record->RowID()};
   // Bitwise, so that a search can test a row without branching.
   const auto before = [](const TRow& item) {
     return
@@ -120,19 +161,21 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
   if (oldRow >= Count()) return TVynViewStorage::Relocate(record);
   // Mostly in the block that the search has just read.
   const TRow* const peeked = fRows.Peek(oldRow);
-  if ((peeked ? *peeked : fRows[oldRow]).Record != record) return TVynViewStorage::Relocate(record);
+  const TRow& found = peeked ? *peeked : fRows[oldRow];
+  if (found.RowID != oldItem.RowID) return TVynViewStorage::Relocate(record);
+  newItem.Slot = found.Slot;
   const int newRow = place > oldRow ? place - 1 : place;
   fRows.Move(oldRow, newRow, newItem);
   if (KeepsKeys()) {
-    RemoveKey(oldItem);
-    AddKey(newItem);
+    RemoveKey(oldRank, record);
+    AddKey(newRank, record);
   }
   Moved(oldRow, newRow);
   return {oldRow, newRow};
 }
 
-TVynViewStorageBlocks::TRow TVynViewStorageBlocks::RowOf(TVynRecord* record) const {
-  return {KeepsRanks() ? RankOf(record) : 0, record, record->RowID()};
+TVynViewStorageBlocks::TRow TVynViewStorageBlocks::RowOf(const TVynRecord* record) const {
+  return {KeepsRanks() ? RankOf(record) : 0, record->RowID()};
 }
 
 std::uint64_t TVynViewStorageBlocks::RankOf(const TVynRecord* record) const {
@@ -156,17 +199,17 @@ void TVynViewStorageBlocks::DoSort(const TVynRowComparer& comparer, bool resort)
   }
   const int threads = SortThreadLimit();
   const bool newRanks = resort || !KeepsRanks();
-  if (newRanks) fRows.Rewrite([this](TRow& row) { row.Rank = RankOf(row.Record); }, threads);
+  if (newRanks) fRows.Rewrite([this](TRow& row) { row.Rank = RankOf(RecordOf(row)); }, threads);
   const auto byRank = [&](const TRow& a, const TRow& b) {
     if (a.Rank != b.Rank) return a.Rank < b.Rank ? -1 : 1;
-    return TiesGoByRowID(a.Rank) ? CompareValue(a.RowID, b.RowID) : comparer(a.Record, b.Record);
+    return TiesGoByRowID(a.Rank) ? CompareValue(a.RowID, b.RowID) : comparer(RecordOf(a), RecordOf(b));
   };
   fRows.Sort(byRank, threads);
   // A sort moves rows without changing their ranks, which alone the keys depend on.
   if (!newRanks) return;
   fKeys.Clear();
   if (KeepsKeys()) fKeys.Reserve(Count());
-  for (const TRow& row : fRows) AddKey(row);
+  for (const TRow& row : fRows) AddKey(row.Rank, RecordOf(row));
 }
 
 /// A first order value that is worked out at each read is worked out once for each row and kept for the length of the
@@ -183,12 +226,13 @@ void TVynViewStorageBlocks::SortByFirstValues(const TVynRowComparer& comparer) {
   values.reserve(Count());
   rows.reserve(Count());
   for (const TRow& row : fRows) {
-    const TVynValueBuffer& value = values.emplace_back(first.Column->DataType(), StoredValue(row.Record, first.Column));
-    rows.push_back({{RankValue(first, value.Raw()), row.Record, row.RowID}, static_cast<int>(rows.size())});
+    const TVynValueBuffer& value =
+        values.emplace_back(first.Column->DataType(), StoredValue(RecordOf(row), first.Column));
+    rows.push_back({{RankValue(first, value.Raw()), row.RowID, row.Slot}, static_cast<int>(rows.size())});
   }
   const auto byValue = [&](const TValued& a, const TValued& b) {
     if (a.Row.Rank != b.Row.Rank) return a.Row.Rank < b.Row.Rank ? -1 : 1;
-    return comparer(a.Row.Record, values[a.Value].Raw(), b.Row.Record, values[b.Value].Raw());
+    return comparer(RecordOf(a.Row), values[a.Value].Raw(), RecordOf(b.Row), values[b.Value].Raw());
   };
   MergeSortList(std::span(rows), byValue, 1);
   // Written back one after another, the rows stand in their new order.
@@ -214,22 +258,23 @@ int TVynViewStorageBlocks::DoFind(const TVynRecord* record) const {
     return row.Rank < rank || (byRowID && row.Rank == rank && row.RowID < rowID);
   };
   const int first = fRows.PartitionPointInKey(fRows.BlocksBeforeKey(rank, before), rank, before);
+  // Only this record of the storage has its row id.
   for (int row = first; row < std::min(first + (byRowID ? 1 : ShortRun), Count()); ++row) {
-    if (fRows[row].Record == record) return row;
+    if (fRows[row].RowID == rowID) return row;
   }
   if (!byRowID) {
     if (const int row = BisectFor(record); row >= 0) return Remember(record, row);
     for (int row = first; row < Count() && fRows[row].Rank == rank; ++row) {
-      if (fRows[row].Record == record) return Remember(record, row);
+      if (fRows[row].RowID == rowID) return Remember(record, row);
     }
   }
   return TVynViewStorage::DoFind(record);
 }
 
 bool TVynViewStorageBlocks::IsBeforeByRowID(const TProbe& probe, const TRow& row) const {
-  if (row.Record == probe.KeyRow) {
+  if (probe.KeyRow && row.RowID == probe.KeyRow->RowID() && RecordOf(row) == probe.KeyRow) {
     if (!probe.Storage) return false;
-    const int keyRow = Find(row.Record);
+    const int keyRow = Find(probe.KeyRow);
     if (keyRow == 0) return true;
     const TRow& previous = fRows[keyRow - 1];
     if (previous.Rank != row.Rank) return previous.Rank < row.Rank;
@@ -262,14 +307,15 @@ int TVynViewStorageBlocks::GuessedPartitionPoint(const auto& before) const {
 
 int TVynViewStorageBlocks::PartitionPoint(const TProbe& probe) const {
   const std::optional<std::uint64_t> rank = RankOf(probe);
-  if (!rank) return GuessedPartitionPoint([&](const TRow& row) { return probe.IsBefore(row.Record); });
+  if (!rank) return GuessedPartitionPoint([&](const TRow& row) { return probe.IsBefore(RecordOf(row)); });
   if (TiesGoByRowID(*rank)) {
     return GuessedPartitionPoint([&, rank = *rank](const TRow& row) {
       return row.Rank == rank ? IsBeforeByRowID(probe, row) : row.Rank < rank;
     });
   }
-  return GuessedPartitionPoint(
-      [&, rank = *rank](const TRow& row) { return row.Rank == rank ? probe.IsBefore(row.Record) : row.Rank < rank; });
+  return GuessedPartitionPoint([&, rank = *rank](const TRow& row) {
+    return row.Rank == rank ? probe.IsBefore(RecordOf(row)) : row.Rank < rank;
+  });
 }
 
 }  // namespace salvent
