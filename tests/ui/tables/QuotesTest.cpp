@@ -4,12 +4,14 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
 #include "store/VynData.h"
 #include "tests/ui/tables/support/TablesTest.h"
 #include "tests/ui/toolkit/support/Input.h"
+#include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/tables/quotes/BrowseQuotes.h"
 
 namespace salvent {
@@ -127,8 +129,11 @@ TEST_F(Book, ShowsTheBestOfEachSideAtTheTopSideBySide) {
 TEST_F(Book, FollowsEachRefreshAndShowsTheUsersOwnOrders) {
   window = Open<TfrBrowseOrderbook>(action);
   const double bestBuy = Prices("PRICE")[Sides().count('S')];
-  const QPoint focus{0, 1};
-  window->Grid->MoveFocusTo(focus);
+  // The user's choice of a level, which the book then keeps to.
+  TVynGrid& grid = *window->Grid;
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetActualRowBounds(grid.TopRow() + 1).center());
+  const QPoint focus = grid.Current();
+  ASSERT_EQ(focus.y(), grid.TopRow() + 1);
 
   const auto order = Session.Execute("ORDER", Session.Order("B", bestBuy, 7));
   ASSERT_TRUE(order->Success) << order->ErrorMsg.toStdString();
@@ -147,6 +152,57 @@ TEST_F(Book, FollowsEachRefreshAndShowsTheUsersOwnOrders) {
   ASSERT_NE(best, window->Indices().end());
   EXPECT_EQ(best->RunningSum, window->GetDataSet()->Records()[best->RecNo]->AsInt64("QUANTITY"));
   test::Picture(window->Frame(), "book-own-orders");
+}
+
+/// A book lower than its levels, as on a laptop's screen, keeps the best prices of both sides in view as the market
+/// moves, its focus on the best sell, until the user moves in it: from then on it keeps to the level that he chose.
+TEST_F(Book, KeepsTheBestPricesInViewAsTheMarketMovesUntilTheUserMovesInIt) {
+  window = Open<TfrBrowseOrderbook>(action);
+  TVynGrid& grid = *window->Grid;
+  window->Frame()->resize(window->Frame()->width(),
+                          window->Frame()->height() - grid.viewport()->height() + 5 * grid.DefaultRowHeight());
+  test::Settle();
+  ASSERT_THAT(grid.VisibleRowCount(), testing::Lt(grid.RowCount() - 4));
+  const auto inView = [&](int row) { return row >= grid.TopRow() && row < grid.TopRow() + grid.VisibleRowCount(); };
+  const auto bestSell = [&] { return static_cast<int>(Sides().count('S')) - 1; };
+  const auto level = [&](int row) { return window->Quotes->PrimaryView()->Records()[row]; };
+  const auto bestShown = [&] {
+    return grid.Current().y() == bestSell() && inView(bestSell()) && inView(bestSell() + 1);
+  };
+  // As the sheet of a laptop's screen squeezes the window after it opened.
+  ASSERT_TRUE(bestShown()) << "focus " << grid.Current().y() << ", rows " << grid.TopRow() << " to "
+                           << grid.TopRow() + grid.VisibleRowCount() - 1 << ", best sell " << bestSell();
+
+  // The market moves up: a buy takes the four lowest sells, and the rest of it bids at the highest of them.
+  const auto moveUp = [&] {
+    const int sells = bestSell();
+    ASSERT_THAT(sells, testing::Ge(5));
+    std::int64_t lots = 0;
+    for (int row = sells; row > sells - 4; --row) lots += level(row)->AsInt64("QUANTITY");
+    const double price = level(sells - 3)->AsDouble("PRICE");
+    const auto order = Session.Execute("ORDER", Session.Order("B", price, static_cast<int>(lots) + 5));
+    ASSERT_TRUE(order->Success) << order->ErrorMsg.toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+      return Sides().count('S') > 0 && level(bestSell() + 1)->AsChar("BUYSELL") == u'B' &&
+             level(bestSell() + 1)->AsDouble("PRICE") == price;
+    }));
+    test::Settle();
+  };
+  ASSERT_NO_FATAL_FAILURE(moveUp());
+  EXPECT_TRUE(bestShown()) << "focus " << grid.Current().y() << ", rows " << grid.TopRow() << " to "
+                           << grid.TopRow() + grid.VisibleRowCount() - 1 << ", best sell " << bestSell();
+  test::Picture(window->Frame(), "book-follows-the-market");
+
+  // A click on a level: the book keeps to it.
+  const int chosen = grid.TopRow() + grid.VisibleRowCount() - 1;
+  const QChar side = level(chosen)->AsChar("BUYSELL");
+  const double price = level(chosen)->AsDouble("PRICE");
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetActualRowBounds(chosen).center());
+  ASSERT_EQ(grid.Current().y(), chosen);
+  ASSERT_NO_FATAL_FAILURE(moveUp());
+  EXPECT_EQ(level(grid.Current().y())->AsChar("BUYSELL"), side);
+  EXPECT_EQ(level(grid.Current().y())->AsDouble("PRICE"), price);
+  EXPECT_TRUE(inView(grid.Current().y()));
 }
 
 TEST_F(Book, KeepsItsLayoutAndDepth) {

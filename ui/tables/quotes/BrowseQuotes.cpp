@@ -1,7 +1,9 @@
 #include "ui/tables/quotes/BrowseQuotes.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "engine/UlmarManager.h"
@@ -48,7 +50,9 @@ TfrBrowseQuotes::TfrBrowseQuotes(QWidget* owner) : TfrBaseBrowse(owner) {
   Grid->OnFormatCell = [this](TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) {
     GridFormatCell(canvas, rect, cell, states);
   };
-  Grid->installEventFilter(this);
+  for (QObject* part : std::initializer_list<QObject*>{Grid, Grid->viewport(), Grid->verticalScrollBar()}) {
+    part->installEventFilter(this);
+  }
   Grid->RowKey = [this](int row) { return LevelKey(row); };
   fSourceLink.OnHandle = [this](TVynView*, const TVynEvent&) { ScheduleRebuild(); };
 }
@@ -61,6 +65,28 @@ TfrBrowseQuotes::~TfrBrowseQuotes() {
 
 bool TfrBrowseQuotes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Grid && event->type() == QEvent::FontChange) GridFontChanged();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel: fFollowsTheBest = false; break;
+    case QEvent::KeyPress:
+      switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: fFollowsTheBest = false; break;
+        default: break;
+      }
+      break;
+    case QEvent::Resize:
+      // Once the grid has taken its new size, as the sheet of a small screen squeezes the window after it opened.
+      if (watched == Grid->viewport() && fFollowsTheBest) {
+        QTimer::singleShot(0, this, [this] { FollowTheBest(); });
+      }
+      break;
+    default: break;
+  }
   return TfrBaseBrowse::eventFilter(watched, event);
 }
 
@@ -211,7 +237,7 @@ void TfrBrowseQuotes::MakeQuotes() {
   qDirection = fMode == qmOneList && cDirection ? Quotes->Columns().Find(cDirection->Name()) : nullptr;
   fDecimals = 0;
   ApplyPriceDecimals();
-  fCentred = false;
+  fFollowsTheBest = true;
   Quotes->SetPrimaryKey(RowNo);
 
   Grid->BatchLayout([&] {
@@ -279,15 +305,17 @@ void TfrBrowseQuotes::Rebuild() {
   ApplyPriceDecimals();
   fLevels = std::move(levels);
   FillQuotes();
-  if (!fCentred && !fOrigins.empty()) {
-    // A new book opens on its best prices.
-    fCentred = true;
-    const int best = fMode == qmOneList ? static_cast<int>(sells.size()) - (sells.empty() ? 0 : 1) : 0;
-    Grid->FocusRow(best);
-    if (fMode == qmOneList) Grid->CenterIntoView(Grid->Current());
-  }
+  fBestSellRow = static_cast<int>(sells.size()) - (sells.empty() ? 0 : 1);
+  FollowTheBest();
   ReadyQuotes(fIndices);
   UpdatePriceInfo();
+}
+
+/// A book opens on its best prices, and keeps to them while the user leaves it alone.
+void TfrBrowseQuotes::FollowTheBest() {
+  if (!fFollowsTheBest || fOrigins.empty()) return;
+  Grid->FocusRow(fMode == qmOneList ? fBestSellRow : 0);
+  if (fMode == qmOneList) Grid->CenterIntoView(Grid->Current());
 }
 
 /// Writes the rows in place: side by side a row stays a place, and in one list the grid finds the focused, pointed at

@@ -106,6 +106,9 @@ protected:
 private:
   void ScheduleRebuild();
   void Rebuild();
+  /// Focuses the best sell, or the first row side by side, and brings it into the middle of the view, while the book
+  /// follows its best prices.
+  void FollowTheBest();
   void FillQuotes();
   void UpdatePriceInfo();
   void ApplyPriceDecimals();
@@ -124,7 +127,11 @@ private:
   TVynViewPtr fQuotesView;
   TVynViewHandler fSourceLink;
   bool fRebuildDue = false;
-  bool fCentred = false;
+  /// Until the user moves in the book, it keeps its focus on the best sell and the best prices in the middle of its
+  /// view, as the market moves and as its window is sized.
+  bool fFollowsTheBest = true;
+  /// The row of the best sell in one list.
+  int fBestSellRow = 0;
   int fDecimals = 0;
   TVynColumn* cDirection = nullptr;
   TVynColumn* cPrice = nullptr;
