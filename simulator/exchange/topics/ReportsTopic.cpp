@@ -432,12 +432,11 @@ Reply Enter(Market& market, Settlement& settlement, const Call& call, const Valu
     }
   }
   settlement.Settle();
-  const Phrase named = (trades.size() == 1 ? "{1} trade"_said : "{1} trades"_said)(trades.size());
-  if (!matched) return Answer(Code::Done, "Report on {1} entered as #{2}"_said(named, number));
+  if (!matched) return Answer(Code::Done, "Report on {1} {1:trade;trades} entered as #{2}"_said(trades.size(), number));
   matched->Set({{"STATUS", "M"}});
   report.Set({{"STATUS", "M"}});
-  return Answer(Code::Done,
-                "Report matches #{1}, {2} settled; entered as #{3}"_said((*matched)["REPORTNO"], named, number));
+  return Answer(Code::Done, "Report matches #{1}, {2} {2:trade;trades} settled; entered as #{3}"_said(
+                                (*matched)["REPORTNO"], trades.size(), number));
 }
 
 Market::Handler EnterReport(const std::shared_ptr<Settlement>& settlement, const Value& type) {

@@ -276,6 +276,32 @@ TEST_F(Reports, ThatDifferFromTheCounterpartysAreMarkedOnBothSidesUntilOneGivesW
   EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N G HRBR00200000  "));
 }
 
+TEST_F(Reports, AreAnsweredWithTheCountOfTheirTradesInTheWordsOfTheLanguage) {
+  const auto said = [&](const std::vector<std::pair<std::string, std::string>>& sides) {
+    const auto market = exchange.Lock();
+    const Message& report = *std::ranges::find(market->Interface().Transactions(), "REPORT", &Message::name);
+    Call call{market->User(kManager.id)};
+    for (const auto& [number, side] : sides) {
+      call.repeats.push_back({{"TRADENO", Decimal::Parse(number).value()}, {"BUYSELL", Value(side)}});
+    }
+    return market->Execute(report, call).Text(market->Interface(), "Russian");
+  };
+  const auto withdraw = [&](const char* report) {
+    ASSERT_THAT(exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", report}}), StartsWith("(100)"));
+  };
+
+  EXPECT_EQ(said({{"400002", "S"}}), ToCodePage1251("(100) Отчёт по 1 сделке принят под №\u00A04503"));
+  withdraw("4503");
+  EXPECT_EQ(said({{"400001", "B"}, {"400002", "S"}}),
+            ToCodePage1251("(100) Отчёт по 2 сделкам принят под №\u00A04504"));
+  withdraw("4504");
+  // Harbour's report names the first trade alone, Larchfield's the next two.
+  EXPECT_EQ(said({{"400001", "B"}}),
+            ToCodePage1251("(100) Отчёт совпал с №\u00A04501, исполнена 1 сделка; принят под №\u00A04505"));
+  EXPECT_EQ(said({{"400003", "B"}, {"400004", "S"}}),
+            ToCodePage1251("(100) Отчёт совпал с №\u00A04502, исполнены 2 сделки; принят под №\u00A04506"));
+}
+
 TEST_F(Reports, OfAMarginCallAreTheMembersAnswerToTheCentralCounterparty) {
   EXPECT_THAT(Report(kManager, {{"400006", "B"}}, {{"CLEARINGTYPE", "M"}}, "COMPLEX_REPORT"),
               EndsWith("entered as #4503"));
