@@ -212,9 +212,11 @@ TfrTurboOrder::TfrTurboOrder(QWidget* owner) : TfrBase(owner) {
   QuickButtons->setPopupMode(QToolButton::InstantPopup);
   On(QuickMenu, &QMenu::aboutToShow, [this] { PopulateQuickButtons(); });
 
-  SetLayout(Column{Row{OrderValue, neOrderValue, QuickButtons, cbTurboMode, VwapMode, Stretch()}, LotSize,
-                   Row{Stretch(), SellButton, Spread, BuyButton, Stretch()}},
-            4);
+  const Row quantity{OrderValue, neOrderValue, QuickButtons, cbTurboMode, VwapMode, Stretch()};
+  const Row modes{Stretch()};
+  fQuantityLine = static_cast<QBoxLayout*>(quantity.layout);
+  fModesLine = static_cast<QBoxLayout*>(modes.layout);
+  SetLayout(Column{quantity, modes, LotSize, Row{Stretch(), SellButton, Spread, BuyButton, Stretch()}}, 4);
   // The book under the panel gives way to it, never the panel to the book.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -401,8 +403,31 @@ void TfrTurboOrder::SetButtonFont(const QFont& font) {
 
 void TfrTurboOrder::resizeEvent(QResizeEvent* event) {
   TfrBase::resizeEvent(event);
+  PlaceModes();
   UpdateLotSize();
   LayoutSides();
+}
+
+/// A book as narrow as a laptop's screen at 200% leaves, would cut the quantity's caption and the modes' otherwise.
+void TfrTurboOrder::PlaceModes() {
+  const QMargins margins = layout()->contentsMargins();
+  int oneLine = margins.left() + margins.right() + 4 * fQuantityLine->spacing();
+  for (const QWidget* control :
+       std::initializer_list<const QWidget*>{OrderValue, neOrderValue, QuickButtons, cbTurboMode, VwapMode}) {
+    oneLine += control->sizeHint().width();
+  }
+  const bool below = width() < oneLine;
+  if (below == fModesBelow) return;
+  fModesBelow = below;
+  QBoxLayout* from = below ? fQuantityLine : fModesLine;
+  QBoxLayout* to = below ? fModesLine : fQuantityLine;
+  const int place = below ? 0 : fQuantityLine->indexOf(QuickButtons) + 1;
+  for (QWidget* mode : {static_cast<QWidget*>(cbTurboMode), static_cast<QWidget*>(VwapMode)}) {
+    from->removeWidget(mode);
+    to->insertWidget(place + (mode == VwapMode ? 1 : 0), mode);
+  }
+  // Once the book has laid out the taller panel.
+  QTimer::singleShot(0, this, [this] { UpdateConstraints(); });
 }
 
 /// The figures lie between each button and its edge of the panel.

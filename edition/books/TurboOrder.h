@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -109,6 +110,8 @@ private:
   /// Keeps the book's window tall enough to show the panel whole.
   void UpdateConstraints();
   void LayoutSides();
+  /// Puts the two modes beside the quantity where the panel has the room, else on a line of their own under it.
+  void PlaceModes();
   void DrawSide(QPainter& painter, const TBuySellSide& side) const;
   void DrawButton(QPainter& painter, const TBuySellSide& side) const;
   QRgb StyleColor(const QString& name, bool back, QRgb fallback) const;
@@ -119,6 +122,10 @@ private:
   QString BrokerRef(const QString& board, const QString& account, const Variant& clientCode) const;
   QString FormatPrice(double price) const;
 
+  /// The line of the quantity, and the one under it that takes the modes where the panel is narrower than both.
+  QBoxLayout* fQuantityLine = nullptr;
+  QBoxLayout* fModesLine = nullptr;
+  bool fModesBelow = false;
   TQuoteIndices fIndices;
   TVynRecord* fSecurity = nullptr;
   QString fSecurityKey;

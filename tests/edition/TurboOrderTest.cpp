@@ -2,6 +2,7 @@
 #include <ranges>
 
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -458,6 +459,54 @@ TEST_F(TurboOrder, SaysSoAndSendsNothingWithoutADefaultAccount) {
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Trading account:"));
   EXPECT_THAT(Orders(), IsEmpty());
 }
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+/// The panel shown from the set-up page on the trading desk of a laptop's screen at 200%, whose book is narrower than
+/// the quantity and the two modes side by side, and of a small laptop's screen, where they stay on one line; in English
+/// and in Russian, whose captions are longer. Every caption reads whole, and the book keeps rows in view.
+class TurboOrderOnSmallScreens : public TurboOrder, public WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    TurboOrder::SetUp();
+  }
+};
+
+TEST_P(TurboOrderOnSmallScreens, ShowsEveryCaptionOfThePanelWholeTheModesUnderTheQuantityWhereTheBookIsNarrow) {
+  ASSERT_NO_FATAL_FAILURE(OpenBook());
+  panel->hide();
+  for (QScreen* screen : {&ZoomedLaptopScreen(), &SmallLaptopScreen()}) {
+    SCOPED_TRACE(screen->name().toStdString());
+    Main->showNormal();
+    Main->move(screen->availableGeometry().topLeft());
+    Main->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == screen->availableGeometry(); }));
+    Settle();
+    Modals.Drive([&](TForm& dialog) {
+      Click(&dialog, "BuySellButtons");
+      Click(&dialog, "Ok");
+    });
+    book->ShowSetup();
+    Settle();
+    EXPECT_THAT(ClippedTexts(*book->Frame()), IsEmpty());
+    const int quantity = panel->neOrderValue->geometry().bottom();
+    const bool narrow = screen == &ZoomedLaptopScreen();
+    EXPECT_EQ(panel->cbTurboMode->geometry().top() > quantity, narrow);
+    EXPECT_EQ(panel->VwapMode->geometry().top(), panel->cbTurboMode->geometry().top());
+    EXPECT_THAT(book->Grid->VisibleRowCount(), Ge(3));
+    EXPECT_THAT(CoveredCaptions(*Main), IsEmpty());
+    Picture(Main.Get(), QString("turbo-panel-%1-%2").arg(screen->name(), GetParam()));
+    panel->hide();
+    Settle();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TurboOrderOnSmallScreens, Values("English", "Russian"));
 
 }  // namespace
 }  // namespace salvent
