@@ -17,6 +17,7 @@ TfrAlgoOrderItersBrowse::TfrAlgoOrderItersBrowse(QWidget* owner) : TfrBaseBrowse
 QString TfrAlgoOrderItersBrowse::FormatCaption(bool full) {
   const PVynContext context = GetContext();
   if (!full || !context) return TfrBaseBrowse::FormatCaption(false);
+  fOwnCaption = context->GetCaption();
   bool number = false;
   const std::int64_t orderNo = VarToStr(context->GetParams().Get("ALGOORDERNO")).toLongLong(&number);
   const std::int64_t shown = number ? orderNo : -1;

@@ -255,16 +255,6 @@ public:
         << chosen->UncountedCaption().toStdString();
   }
 
-  /// Shows the main window maximized on the screen.
-  void ShowMainFilling(const QScreen& screen) {
-    Main->showNormal();
-    Main->move(screen.availableGeometry().topLeft());
-    Main->showMaximized();
-    ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == screen.availableGeometry(); }))
-        << screen.name().toStdString();
-    Settle();
-  }
-
   /// The windows of the sheet that show, from the lowest to the one on top.
   static std::vector<std::string> Stacked(const TMDILayer& layer) {
     std::vector<std::string> stacked;
@@ -744,8 +734,71 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
 }
 
 /// The trader's sheets that fill as the trader works: the algo orders, the request-for-stream auctions and the
-/// trading desk, in English and in Russian.
-using EveryScreenWorkingSheet = DeskTiling;
+/// trading desk, in English and in Russian, on a laptop's screen at 200%.
+class EveryScreenWorkingSheet : public DeskTiling {
+protected:
+  void SetUp() override {
+    DeskTiling::SetUp();
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+    KeepTheMainWindowFilling(ZoomedLaptopScreen());
+  }
+
+  /// The sheet of the desk, opened on the laptop's screen at 200% and settled; null when it didn't open.
+  const TMDILayer* OpenOnTheLaptop() {
+    const Opened opened = Open();
+    if (!opened.layer || Main->screen() != &ZoomedLaptopScreen()) return nullptr;
+    Settle();
+    return opened.layer;
+  }
+
+  /// The bounds of the sheet's windows, in their order, a line each.
+  static std::string Places(const TMDILayer& layer) {
+    QString bounds;
+    for (const TMDIFrame* frame : layer.Frames()) {
+      const QRect place = frame->geometry();
+      bounds += QString("%1,%2 %3x%4\n").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+    }
+    return bounds.toStdString();
+  }
+
+  static QStringList Captions(const TMDILayer& layer) {
+    QStringList all;
+    for (const TMDIFrame* frame : layer.Frames()) all << frame->Caption();
+    return all;
+  }
+
+  /// What comes lengthens the captions of the windows that show it, and fills their tables: a TWAP order with the
+  /// iterations of its first child order, whose window's caption names the order; an auction of another firm's
+  /// trader; an order of the trader's that trades. Waits until the sheet shows it.
+  void Come(const TMDILayer& layer) {
+    const QStringList captioned = Captions(layer);
+    const std::string desk = std::get<1>(GetParam()).desk;
+    int lengthened = 1;
+    if (desk == "Algo") {
+      Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP", TraderTwap());
+      lengthened = 2;
+    } else if (desk == "RFS") {
+      StartTrusteesAuction();
+    } else {
+      ASSERT_NE(BuyADollarLot(), "");
+      lengthened = 2;
+    }
+    const auto come = [&] {
+      const QStringList now = Captions(layer);
+      int changed = 0;
+      for (qsizetype index = 0; index < now.size(); ++index) changed += now[index] != captioned[index];
+      // The iterations' caption names the order before it counts their rows.
+      return changed >= lengthened &&
+             (desk != "Algo" || std::ranges::all_of(now, [](const QString& caption) { return caption.endsWith(")"); }));
+    };
+    ASSERT_TRUE(WaitFor(come, 20'000)) << Captions(layer).join('\n').toStdString();
+    Settle();
+  }
+
+  QString PictureName(const char* stage) const {
+    return QString("working.%1.%2.%3").arg(stage, std::get<1>(GetParam()).desk, std::get<0>(GetParam()));
+  }
+};
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryScreenWorkingSheet,
                          Combine(Values("English", "Russian"),
@@ -754,56 +807,40 @@ INSTANTIATE_TEST_SUITE_P(Languages, EveryScreenWorkingSheet,
                          DeskTestName);
 
 TEST_P(EveryScreenWorkingSheet, KeepsEveryWindowInItsPlaceWhenWhatItShowsComesOnALaptopAt200Percent) {
-  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
-  KeepTheMainWindowFilling(ZoomedLaptopScreen());
-  const Opened opened = Open();
-  ASSERT_TRUE(opened.layer);
-  ASSERT_EQ(Main->screen(), &ZoomedLaptopScreen());
-  const TMDILayer& layer = *opened.layer;
-  const auto places = [&] {
-    std::vector<QRect> bounds;
-    for (const TMDIFrame* frame : layer.Frames()) bounds.push_back(frame->geometry());
-    return bounds;
-  };
-  const auto captions = [&] {
-    QStringList all;
-    for (const TMDIFrame* frame : layer.Frames()) all << frame->Caption();
-    return all;
-  };
-  Settle();
-  const std::vector<QRect> laidOut = places();
-  const QStringList captioned = captions();
-  const QString picture = QString("%1.%2").arg(std::get<1>(GetParam()).desk, std::get<0>(GetParam()));
-  Picture(Main.Get(), QString("working.before.%1").arg(picture));
+  const TMDILayer* opened = OpenOnTheLaptop();
+  ASSERT_TRUE(opened);
+  const TMDILayer& layer = *opened;
+  const std::string laidOut = Places(layer);
+  Picture(Main.Get(), PictureName("before"));
   const std::string faults = SheetFaults(*Main.Get(), layer, 1);
 
-  // What comes lengthens the captions of the windows that show it, and fills their tables: a TWAP order with the
-  // iterations of its first child order, whose window's caption names the order; an auction of another firm's
-  // trader; an order of the trader's that trades.
-  const std::string desk = std::get<1>(GetParam()).desk;
-  int lengthened = 1;
-  if (desk == "Algo") {
-    Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP", TraderTwap());
-    lengthened = 2;
-  } else if (desk == "RFS") {
-    StartTrusteesAuction();
-  } else {
-    ASSERT_NE(BuyADollarLot(), "");
-    lengthened = 2;
-  }
-  const auto come = [&] {
-    const QStringList now = captions();
-    int changed = 0;
-    for (qsizetype index = 0; index < now.size(); ++index) changed += now[index] != captioned[index];
-    // The iterations' caption names the order before it counts their rows.
-    return changed >= lengthened &&
-           (desk != "Algo" || std::ranges::all_of(now, [](const QString& caption) { return caption.endsWith(")"); }));
-  };
-  ASSERT_TRUE(WaitFor(come, 20'000)) << captions().join('\n').toStdString();
-  Settle();
-  Picture(Main.Get(), QString("working.after.%1").arg(picture));
-  EXPECT_EQ(places(), laidOut) << captions().join('\n').toStdString();
+  ASSERT_NO_FATAL_FAILURE(Come(layer));
+  Picture(Main.Get(), PictureName("after"));
+  EXPECT_EQ(Places(layer), laidOut) << Captions(layer).join('\n').toStdString();
   EXPECT_EQ(SheetFaults(*Main.Get(), layer, 1), faults);
+}
+
+/// Laid out anew, for another screen or size and then for this one again, the sheet lies as it did before what came:
+/// a caption that grew counts for the room that the sheet gives it, where it is cut, and not for its whole text.
+TEST_P(EveryScreenWorkingSheet, LaysItsWindowsOutAsBeforeWhatCameWhenTheMainWindowGoesElsewhereAndBack) {
+  const TMDILayer* opened = OpenOnTheLaptop();
+  ASSERT_TRUE(opened);
+  const TMDILayer& layer = *opened;
+  const std::string laidOut = Places(layer);
+  ASSERT_NO_FATAL_FAILURE(Come(layer));
+
+  ASSERT_NO_FATAL_FAILURE(ShowMainFilling(*QGuiApplication::primaryScreen()));
+  ASSERT_NO_FATAL_FAILURE(ShowMainFilling(ZoomedLaptopScreen()));
+  Picture(Main.Get(), PictureName("moved"));
+  EXPECT_EQ(Places(layer), laidOut) << "moved back\n" << Captions(layer).join('\n').toStdString();
+
+  Main->showNormal();
+  const QRect area = ZoomedLaptopScreen().availableGeometry();
+  Main->setGeometry(area.adjusted(0, 0, -area.width() / 4, -area.height() / 4));
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(ShowMainFilling(ZoomedLaptopScreen()));
+  Picture(Main.Get(), PictureName("resized"));
+  EXPECT_EQ(Places(layer), laidOut) << "resized back\n" << Captions(layer).join('\n').toStdString();
 }
 
 }  // namespace

@@ -86,6 +86,15 @@ std::string DeskTiling::ShowMainAt(QSize size, const QString& picture) {
   return named.toStdString();
 }
 
+void DeskTiling::ShowMainFilling(const QScreen& screen) {
+  Main->showNormal();
+  Main->move(screen.availableGeometry().topLeft());
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == screen.availableGeometry(); }))
+      << screen.name().toStdString();
+  Settle();
+}
+
 std::vector<std::tuple<const char*, RoleDesk>> SuppliedDesks() {
   std::vector<std::tuple<const char*, RoleDesk>> desks;
   for (const char* language : {"English", "Russian"}) {

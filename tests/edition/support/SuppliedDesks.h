@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QRect>
+#include <QScreen>
 #include <QString>
 
 #include "platform/Xml.h"
@@ -54,6 +55,8 @@ protected:
   /// Gives the main window `size` and lets its sheet settle, with a picture named after `picture`, the language and
   /// the size; returns the size as a message names it.
   std::string ShowMainAt(QSize size, const QString& picture);
+  /// Shows the main window maximized on the screen, and lets its sheet settle.
+  void ShowMainFilling(const QScreen& screen);
 };
 
 /// The supplied desks, each with the practice user whose desk it is, in English and in Russian, whose captions are the

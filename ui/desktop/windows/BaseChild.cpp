@@ -95,8 +95,9 @@ void TfrBaseChild::SetCaption(const QString& caption) {
   SetCaption(caption, caption);
 }
 
-void TfrBaseChild::SetCaption(const QString& caption, const QString& uncounted) {
-  const bool changed = std::exchange(fUncountedCaption, uncounted) != uncounted;
+void TfrBaseChild::SetCaption(const QString& caption, const QString& uncounted, const QString& fitted) {
+  bool changed = std::exchange(fUncountedCaption, uncounted) != uncounted;
+  changed = std::exchange(fFittedCaption, fitted) != fitted || changed;
   if (std::exchange(fCaption, caption) != caption || changed) UpdateCaption();
 }
 
@@ -112,6 +113,7 @@ void TfrBaseChild::UpdateCaption() {
   };
   fFrame->SetCaption(number(fCaption));
   fFrame->SetUncountedCaption(number(fUncountedCaption));
+  fFrame->SetFittedCaption(fFittedCaption.isNull() ? QString() : number(fFittedCaption));
 }
 
 TVynMarketType TfrBaseChild::Market() const {

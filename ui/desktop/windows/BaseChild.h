@@ -82,8 +82,9 @@ public:
 
   const QString& Caption() const { return fCaption; }
   void SetCaption(const QString& caption);
-  /// The caption of a window that adds the count of its records to it, and the caption without the count.
-  void SetCaption(const QString& caption, const QString& uncounted);
+  /// The caption of a window that adds the count of its records to it, the caption without the count, and the
+  /// caption that its sheet makes room for (`TMDIFrame::FittedCaption`), the caption itself when null.
+  void SetCaption(const QString& caption, const QString& uncounted, const QString& fitted = {});
   /// The window's number among those of the same kind and context; 0 for none.
   int InstanceIndex() const { return fInstanceIndex; }
   void SetInstanceIndex(int index);
@@ -149,6 +150,7 @@ private:
   TMDIFrame* fFrame = nullptr;
   QString fCaption;
   QString fUncountedCaption;
+  QString fFittedCaption;
   int fInstanceIndex = 0;
   int fDisplayCount = 0;
   /// The size that the window opens at where nothing shapes it.

@@ -70,6 +70,7 @@ void TMDIFrame::StandFor(const TMDIFrame& original) {
   fStandsIn = true;
   SetCaption(original.Caption());
   SetUncountedCaption(original.UncountedCaption());
+  SetFittedCaption(original.FittedCaption());
   SetImages(original.Images());
   SetImageIndex(original.ImageIndex());
 }
@@ -179,7 +180,7 @@ QSize TMDIFrame::ScrollingSize(int width) const {
 }
 
 QSize TMDIFrame::WorkingSize(int width) const {
-  return CaptionedSize(Caption()).expandedTo(WorkSize(width));
+  return CaptionedSize(FittedCaption()).expandedTo(WorkSize(width));
 }
 
 QSize TMDIFrame::WorkingSize(int width, int more) const {
@@ -195,7 +196,7 @@ QSize TMDIFrame::WantedSize(int width) const {
 QSize TMDIFrame::HeadingSize(int width) const {
   const int spare = fChild && !fStandsIn ? fChild->SpareWorkHeight() : 0;
   const QSize working = WorkingSize(width);
-  return {working.width(), std::max(working.height() - spare, CaptionedSize(Caption()).height())};
+  return {working.width(), std::max(working.height() - spare, CaptionedSize(FittedCaption()).height())};
 }
 
 void TMDIFrame::WorkChanged() {

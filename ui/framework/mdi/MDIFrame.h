@@ -27,6 +27,11 @@ public:
   /// itself until one is set.
   QString UncountedCaption() const { return fUncountedCaption.isNull() ? Caption() : fUncountedCaption; }
   void SetUncountedCaption(const QString& caption) { fUncountedCaption = caption; }
+  /// The caption that the sheet makes room for as it lays its windows out: the caption less what it names of a row
+  /// chosen elsewhere, such as the algo order whose iterations the window lists, which the header cuts where the
+  /// sheet gives it less room; the caption itself until one is set.
+  QString FittedCaption() const { return fFittedCaption.isNull() ? Caption() : fFittedCaption; }
+  void SetFittedCaption(const QString& caption) { fFittedCaption = caption; }
 
   TMDILayer* Layer() const { return fLayer; }
   /// Moves the frame to the end of another sheet.
@@ -45,8 +50,8 @@ public:
   /// corner of one larger than the sheet. A frame that lies where the sheet's drawing put it stays part of the drawing.
   void BringIntoView();
 
-  /// The least size that shows the whole of its caption and some of its child's work (`IMDIChild::WorkingSize`), for a
-  /// frame `width` wide; the frame's own width where none is given.
+  /// The least size that shows the whole of its fitted caption (`FittedCaption`) and some of its child's work
+  /// (`IMDIChild::WorkingSize`), for a frame `width` wide; the frame's own width where none is given.
   QSize WorkingSize(int width) const;
   QSize WorkingSize() const { return WorkingSize(width()); }
   /// The working size with `more` parts of the child's work beyond it, each as high as the part that it gives up
@@ -94,6 +99,7 @@ private:
   QMetaObject::Connection fInteriorWatch;
   TMDILayer* fLayer = nullptr;
   QString fUncountedCaption;
+  QString fFittedCaption;
   std::optional<QPoint> fLocation;
   /// The sheet's edges that the frame follows.
   Qt::Edges fAnchors;

@@ -300,7 +300,7 @@ std::vector<QRect> TMDILayer::SqueezedDrawing(Qt::Orientations& fitted) const {
     least[Tight].push_back(sizeable(frame) ? least[Rows].back() : frame->WorkSize(frame->fDrawn.width()));
     least[Wanted].push_back(sizeable(frame) ? frame->WantedSize(frame->fDrawn.width()) : fixed);
     least[Working].push_back(sizeable(frame) ? frame->WorkingSize(frame->fDrawn.width()) : fixed);
-    least[Captioned].push_back(sizeable(frame) ? frame->CaptionedSize(frame->Caption()) : fixed);
+    least[Captioned].push_back(sizeable(frame) ? frame->CaptionedSize(frame->FittedCaption()) : fixed);
     least[Least].push_back(sizeable(frame) ? frame->minimumSize() : fixed);
     work.push_back(sizeable(frame) ? frame->WorkSize(frame->fDrawn.width()) : least[Tight].back());
   }

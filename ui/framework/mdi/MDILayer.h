@@ -80,9 +80,9 @@ public:
   /// the user can't size its drawn size or else what its controls need; where the work of all doesn't fit, the lowest
   /// windows give theirs up first; where the captions don't, they are cut at their end, and the edges of the rows stay
   /// in line. The frames lie wherever the drawing puts them for the sheet's size, and for the captions that they have
-  /// as it is laid out, until a frame has been put elsewhere: the sheet then lets go of its drawing. A caption that
-  /// changes later moves no frame, and is cut where need be; a frame whose work grows past its size has the drawing
-  /// placed again (`TMDIFrame::WorkChanged`).
+  /// as it is laid out (`TMDIFrame::FittedCaption`), until a frame has been put elsewhere: the sheet then lets go of
+  /// its drawing. A caption that changes later moves no frame, and is cut where need be; a frame whose work grows past
+  /// its size has the drawing placed again (`TMDIFrame::WorkChanged`).
   void FitDrawing(const QRect& drawing);
   /// Whether the frames lie where the drawing put them on a sheet too small for the controls of a window that the user
   /// can't size, which scrolls them, every window showing its work with its caption cut where need be.

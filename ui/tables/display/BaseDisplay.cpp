@@ -43,7 +43,9 @@ void TfrBaseDisplay::RequestUpdate() {
 
 void TfrBaseDisplay::UpdateCaption(bool full) {
   const QString caption = FormatCaption(full);
-  SetCaption(caption + RecordCountText(), caption);
+  const QString count = RecordCountText();
+  const QString fitted = FittedCaption();
+  SetCaption(caption + count, caption, fitted == caption ? QString() : fitted + count);
 }
 
 QString TfrBaseDisplay::FormatCaption(bool full) {

@@ -36,6 +36,9 @@ public:
 protected:
   /// The caption of the context, and the texts of its visible parameters. `full` recomputes the cached part.
   virtual QString FormatCaption(bool full);
+  /// The part of FormatCaption's text that the sheet makes room for as it lays its windows out
+  /// (`TMDIFrame::FittedCaption`); the whole by default.
+  virtual QString FittedCaption() const { return fCaption; }
   /// What the window adds to its caption after FormatCaption's text to count its records; none by default.
   virtual QString RecordCountText() const { return {}; }
   /// Asked of each parameter that a layout brings; false drops it.
