@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "platform/Variant.h"
 #include "store/model/VynItem.h"
+#include "store/tables/VynColumn.h"
 #include "store/types/VynValues.h"
 
 namespace salvent {
@@ -26,6 +28,16 @@ public:
   TVynValueSpan(std::initializer_list<Variant> values) : span(values.begin(), values.size()) {}
   TVynValueSpan(std::span<const Variant> values) : span(values) {}
 };
+
+/// A value that a record takes without a Variant into a column of its own type, and the type.
+template <class T>
+concept TVynNativeValue = std::same_as<T, int> || std::same_as<T, std::int64_t> || std::same_as<T, long long> ||
+                          std::same_as<T, double> || std::same_as<T, TFixed>;
+template <TVynNativeValue T>
+inline constexpr TVynDataType VynNativeType = std::same_as<T, int>      ? dtInteger
+                                              : std::same_as<T, double> ? dtDouble
+                                              : std::same_as<T, TFixed> ? dtFixed
+                                                                        : dtInt64;
 
 /// One row of a table. It is made detached by TVynTable::NewRow, and belongs to the table once it is added there; from
 /// then on writes go between Edit and Post, and only Delete frees it.
@@ -63,6 +75,13 @@ public:
   void SetDataC(const TVynColumn* column, const Variant& value);
   void SetDataI(int index, const Variant& value) { SetDataC(ColumnAt(index), value); }
   void SetDataN(QAnyStringView name, const Variant& value) { SetDataC(ColumnNamed(name), value); }
+  /// The same for an int, a 64-bit integer, a double or a decimal, which goes straight into a column of its own type.
+  template <TVynNativeValue T> void SetDataC(const TVynColumn* column, T value) {
+    if (column->DataType() != VynNativeType<T> || column->IsReference()) return SetDataC(column, Variant(value));
+    SetDataP(column, {&value, sizeof value});
+  }
+  template <TVynNativeValue T> void SetDataI(int index, T value) { SetDataC(ColumnAt(index), value); }
+  template <TVynNativeValue T> void SetDataN(QAnyStringView name, T value) { SetDataC(ColumnNamed(name), value); }
 
   bool GetIsNullC(const TVynColumn* column) const;
   bool GetIsNullI(int index) const { return GetIsNullC(ColumnAt(index)); }
