@@ -52,6 +52,7 @@ TVynRecord::~TVynRecord() {
 
 void TVynRecord::ReleaseTable() {
   fRowState = rsDestroy;
+  if (fTable->fEdited == this) fTable->fEdited = nullptr;
   for (IVynSexton* deacon : fTable->fDeacons.Reversed()) deacon->SubjectDestroyed(this);
   if (fTable->Swapper() && fRowID != NoRowID) fTable->Swapper()->CommitRemove(*this);
   fTable->Buffers().FreeBuffer(fBuffer.Original);
@@ -135,6 +136,8 @@ void TVynRecord::Edit() {
   fBuffer.Proposed = fTable->Buffers().CopyBuffer(fBuffer.Original);
   fReadsOriginal = false;
   fRowState = rsEditing;
+  fTable->fEdited = this;
+  fTable->fWritten = 0;
 }
 
 void TVynRecord::Post() {
@@ -163,7 +166,8 @@ void TVynRecord::Post() {
 
 void TVynRecord::FinishPost() {
   fTable->Buffers().FreeBuffer(fBuffer.Proposed);
-  fTable->Buffers().CompactBuffer(fBuffer.Original);
+  // Without stripping, the values that the post exchanged are in a buffer of the record size already.
+  if (fTable->Options().Has(vtoStripNulls)) fTable->Buffers().CompactBuffer(fBuffer.Original);
   if (fTable->Swapper()) fTable->Swapper()->CommitUpdate(*this);
 }
 

@@ -41,7 +41,11 @@ Variant TVynRecord::GetOldC(const TVynColumn* column) const {
   return GetDataC(column);
 }
 
-bool TVynRecord::IsChanged(const TVynColumn* column) const {
+void TVynRecord::MarkWritten(const TVynColumn* column) {
+  if (fTable->fEdited == this) fTable->fWritten |= std::uint64_t{1} << (column->Index() & 63);
+}
+
+bool TVynRecord::IsChangedInBuffers(const TVynColumn* column) const {
   if (!HasOldValues()) return true;
   const TVynDataType type = column->DataType();
   // A slot with the same bytes holds the same value, and a fixed one with other bytes another; different bytes of a
@@ -184,10 +188,12 @@ void TVynRecord::SetDataP(const TVynColumn* column, TVynRawValue value) {
     const int size = column->DataSize();
     const TVynDataType type = column->DataType();
     if (type == dtChar && value.Length <= column->Length()) {
+      MarkWritten(column);
       column->SetHasValue(buffer, true);
       return CopyText(slot, value, size);
     }
     if (HoldsFixedSize(type) && (value.Length == 0 || value.Length == size)) {
+      MarkWritten(column);
       column->SetHasValue(buffer, true);
       return CopyFixed(slot, value.Data, size);
     }
@@ -237,6 +243,7 @@ void TVynRecord::WriteInPlace(const TVynColumn* column, TVynRawValue value) {
 }
 
 void TVynRecord::Write(const TVynColumn* column, TVynRawValue value) {
+  MarkWritten(column);
   if (column->IsReference()) {
     std::byte* slot = FindBuffer() + column->DataOffset();
     value ? std::memmove(slot, value.Data, value.Length) : std::memset(slot, 0, column->ActualSize());

@@ -180,6 +180,10 @@ private:
   int fVersion = 0;  ///< Delayed values that bear another stamp are stale.
   std::uint32_t fLastRowID = 0;
   int fTag = 0;
+  /// The record of the latest edit, and the columns written to it since, a bit for each index modulo 64: while the
+  /// record keeps that edit's old values, a plain column whose bit is clear holds the bytes it had before the edit.
+  const TVynRecord* fEdited = nullptr;
+  std::uint64_t fWritten = 0;
   QString fCaption;
 
   TVynColumnList fColumns{*this};
@@ -202,6 +206,15 @@ private:
 
 /// Keeps a table in a load status for a scope; by default that freezes its controls. Leaving calls listeners and may
 /// rebuild views: their errors are thrown, unless another is already on its way.
+/// Beside the table, whose account of the columns written in an edit answers for most columns without reading the
+/// record's buffers. The copy that an edit makes holds each object anew, in other bytes.
+inline bool TVynRecord::IsChanged(const TVynColumn* column) const {
+  const bool written = (fTable->fWritten >> (column->Index() & 63) & 1) != 0;
+  if (fTable->fEdited == this && !written && HasOldValues() && column->IsPlain() && column->DataType() != dtCustomData)
+    return false;
+  return IsChangedInBuffers(column);
+}
+
 class TVynLoadScope {
 public:
   explicit TVynLoadScope(TVynTable& table, TVynTableStatus status = vtsUploads);

@@ -98,6 +98,31 @@ TEST(Record, TakesAValueInTheTypeOfItsColumn) {
   EXPECT_EQ(table->Records().Find({Null}), nullptr);
 }
 
+/// An int, a 64-bit integer, a double or a decimal written as it is ends as it would in a Variant, in a column of its
+/// own type or of another, and fails alike.
+TEST(Record, TakesANumberAsItWouldTakeItInAVariant) {
+  TestTable table("ID key, N int, L int64, D double, F fixed, T char 4, B bool");
+  auto typed = table->NewRow();
+  auto boxed = table->NewRow();
+  const auto both = [&](const char* column, auto value) {
+    const QString typedError = VynErrorOf([&] { typed->SetDataN(column, value); });
+    const QString boxedError = VynErrorOf([&] { boxed->SetDataN(column, Variant(value)); });
+    EXPECT_EQ(typedError, boxedError) << column;
+    EXPECT_TRUE(typed->GetDataN(column).IsIdentical(boxed->GetDataN(column)))
+        << column << " " << qPrintable(typedError);
+  };
+  for (const char* column : {"N", "L", "D", "F", "T", "B"}) {
+    both(column, 7);
+    both(column, -3);
+    both(column, std::int64_t{1} << 40);
+    both(column, static_cast<long long>(-5));
+    both(column, 2.75);
+    both(column, -1e30);
+    both(column, TFixed(12'345, 3));
+    both(column, TFixed(MAX_INT64, 0));
+  }
+}
+
 /// Two decimals on either side of a short column, written in turn with values of every reach and scale and with null:
 /// each keeps what was written last, its neighbours are untouched, and an edit remembers the value it started from.
 TEST(Record, KeepsEachDecimalAsWrittenBesideItsNeighbours) {
@@ -126,6 +151,36 @@ TEST(Record, KeepsEachDecimalAsWrittenBesideItsNeighbours) {
     EXPECT_EQ(record->GetDataN("B"), 7) << i;
     EXPECT_TRUE(record->GetDataN("C").IsIdentical(c)) << i;
   }
+}
+
+/// Views hear which columns an edit changed, whether its record is the latest edited or not, written or not, and
+/// written again with the same value.
+TEST(Record, TellsItsViewsWhatItsEditChangedWhileOtherRecordsAreEdited) {
+  TestTable table("ID key, PRICE, QTY, NAME text 8", {{1, 10, 5, "a"}, {2, 20, 6, "b"}, {3, 30, 7, "c"}});
+  const TVynView* byPrice = table.View("PRICE");
+  const TVynView* byQty = table.View("QTY");
+  TVynRecord* first = table.Row(1);
+  TVynRecord* second = table.Row(2);
+  const TVynColumn* price = table.Column("PRICE");
+  const TVynColumn* qty = table.Column("QTY");
+  const TVynColumn* name = table.Column("NAME");
+
+  first->Edit();
+  first->SetDataC(price, 25);
+  second->Edit();
+  second->SetDataC(qty, 6);
+  second->SetDataC(name, "b");
+  first->SetDataC(qty, 1);
+  EXPECT_TRUE(first->IsChanged(price));
+  EXPECT_TRUE(first->IsChanged(qty));
+  EXPECT_FALSE(first->IsChanged(name));
+  EXPECT_FALSE(second->IsChanged(price));
+  EXPECT_FALSE(second->IsChanged(qty));
+  EXPECT_FALSE(second->IsChanged(name));
+  second->Post();
+  first->Post();
+  EXPECT_THAT(ValuesOf(byPrice, "ID"), ElementsAre(2, 1, 3));
+  EXPECT_THAT(ValuesOf(byQty, "ID"), ElementsAre(1, 2, 3));
 }
 
 TEST(Record, ThatBreaksAConstraintLeavesTheTableAsItWas) {
