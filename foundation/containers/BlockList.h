@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <span>
@@ -89,6 +90,7 @@ public:
     if constexpr (HasKeys) fKeys.clear();
     fCounts.clear();
     fCount = 0;
+    ++fFirstsChanges;
     fCache = fSpare = {};
     this->EndEnumerations();
   }
@@ -139,6 +141,15 @@ public:
     return {PassedKey(bound(first, firstKey), firstKey, firstBefore, fetch),
             PassedKey(bound(second, secondKey), secondKey, secondBefore, fetch)};
   }
+
+  /// Whether the blocks take more room than the processor's last cache mostly keeps for them, so that loading lines
+  /// ahead saves more waiting than asking for them costs. Lines of a smaller list mostly come from that cache, soon
+  /// enough that the search would hardly wait for them.
+  bool PaysToFetch() const { return fBlocks.size() * sizeof(TBlock) > FetchFloor; }
+
+  /// Counts the changes of the blocks and of their first items: while it stays, BlocksBefore and BlocksBeforeKey give
+  /// the same answers.
+  std::uint64_t FirstsChanges() const { return fFirstsChanges; }
 
   /// PartitionPointIn(blocks, before), given BlocksBeforeKey(key, before). The search tries first the items about where
   /// the key is likely to lie in the block, which are mostly the only lines of the block that it reads.
@@ -251,11 +262,6 @@ private:
     if (fetch && passed > 0 && PaysToFetch()) FetchBlock(passed - 1);
     return passed;
   }
-
-  /// Whether the blocks take more room than the processor's last cache mostly keeps for them, so that loading lines
-  /// ahead saves more waiting than asking for them costs. Lines of a smaller list mostly come from that cache, soon
-  /// enough that the search would hardly wait for them.
-  bool PaysToFetch() const { return fBlocks.size() * sizeof(TBlock) > FetchFloor; }
 
   void FetchBlock(int block) const {
     const auto* bytes = reinterpret_cast<const char*>(fBlocks[block]);
@@ -493,6 +499,7 @@ private:
       fStock.Free(block);
       throw;
     }
+    ++fFirstsChanges;
     fSizes.insert(fSizes.begin() + at, 0);
     fHeads.insert(fHeads.begin() + at, 0);
     fFirsts.insert(fFirsts.begin() + at, T{});
@@ -500,6 +507,7 @@ private:
   }
 
   void RemoveBlock(int at) {
+    ++fFirstsChanges;
     fStock.Free(fBlocks[at]);
     fBlocks.erase(fBlocks.begin() + at);
     fSizes.erase(fSizes.begin() + at);
@@ -509,6 +517,7 @@ private:
   }
 
   void SetFirst(std::size_t block, const T& item) {
+    ++fFirstsChanges;
     fFirsts[block] = item;
     if constexpr (HasKeys) fKeys[block] = TKeyOf{}(item);
   }
@@ -538,6 +547,7 @@ private:
   /// The Fenwick tree of the sizes: node n sums the n & -n blocks that end with block n - 1.
   std::vector<int> fCounts;
   int fCount = 0;
+  std::uint64_t fFirstsChanges = 0;
   /// The last place found, and the one found before it.
   mutable TPlace fCache, fSpare;
 };

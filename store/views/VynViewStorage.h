@@ -40,13 +40,15 @@ public:
     return run < fPageOfRun.size() && fPageOfRun[run] != 0 &&
            fMembers[fPageOfRun[run] - 1].Bits[record->RowID() % RowIDsPerPage];
   }
-  /// Starts loading what Contains reads for the record.
+  /// Starts loading what Contains reads for the record, and what Relocate would read first if its order values have
+  /// been posted.
   void Prefetch(const TVynRecord* record) const {
     const std::uint32_t run = record->RowID() / RowIDsPerPage;
     if (run >= fPageOfRun.size() || fPageOfRun[run] == 0) return;
     // The bits lie in the page in the order of the row ids; a hint that misses them costs nothing.
     const auto* bits = reinterpret_cast<const char*>(&fMembers[fPageOfRun[run] - 1].Bits);
     __builtin_prefetch(bits + record->RowID() % RowIDsPerPage / CHAR_BIT);
+    PrefetchPlaces(record);
   }
   /// The row of this very record, whatever has become of its values; -1 when it is absent.
   int Find(const TVynRecord* record) const;
@@ -59,6 +61,9 @@ public:
   virtual std::optional<TVynRecord*> KnownRecord(TVynRawValue /*value*/) const { return std::nullopt; }
   /// Starts loading what KnownRecord reads first for the value.
   virtual void PrefetchKnown(TVynRawValue /*value*/) const {}
+  /// Starts loading the old and the new place of a record of the storage whose order values have been posted, where
+  /// that pays.
+  virtual void PrefetchPlaces(const TVynRecord* /*record*/) const {}
 
 protected:
   /// One binary search.

@@ -7,6 +7,12 @@
 
 namespace salvent {
 
+/// Whether a row comes before the place of a record of this rank and row id, where ties go by row id. Bitwise, so that
+/// a search can test a row without branching.
+static auto BeforeRow(std::uint64_t rank, std::uint32_t rowID) {
+  return [=](const auto& row) { return (row.Rank < rank) | ((row.Rank == rank) & (row.RowID < rowID)); };
+}
+
 /// A looked-up or computed value may change unannounced, so its rank is good only for the length of a sort.
 bool TVynViewStorageBlocks::KeepsRanks() const {
   return !Owner().OnCompare() && (Owner().Columns().IsEmpty() || Owner().Columns()[0].Column->IsPlain());
@@ -120,19 +126,16 @@ int TVynViewStorageBlocks::Place(TVynRecord* record) {
   if (!KeepsRanks()) return TVynViewStorage::Place(record);
   const TRow placed = RowOf(record);
   if (!TiesGoByRowID(placed.Rank)) return TVynViewStorage::Place(record);
-  const int row = GuessedPartitionPoint([&](const TRow& row) {
-    return (row.Rank < placed.Rank) | ((row.Rank == placed.Rank) & (row.RowID < placed.RowID));
-  });
+  const int row = GuessedPartitionPoint(BeforeRow(placed.Rank, placed.RowID));
   fPlaced = placed;
   fPlacedRecord = record;
   Insert(row, record);
   return row;
 }
 
-/// In an order of one column whose old and new ranks each belong to one value, both places go by rank and row id alone,
-/// and the two blocks where they lie are fetched together.
-std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
-  if (!KeepsRanks() || Owner().Columns().Count() != 1) return TVynViewStorage::Relocate(record);
+std::optional<std::pair<std::uint64_t, std::uint64_t>> TVynViewStorageBlocks::RanksOfMove(
+    const TVynRecord* record) const {
+  if (!KeepsRanks() || Owner().Columns().Count() != 1) return std::nullopt;
   const TVynOrderColumn& column = Owner().Columns()[0];
   const std::uint64_t newRank = RankValue(column, StoredValue(record, column.Column));
   std::uint64_t oldRank = 0;
@@ -142,30 +145,53 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
     const TVynRecord::TOldValues old(*record);
     oldRank = RankValue(column, record->GetDataP(column.Column));
   }
-  if (oldRank == newRank || !IsExactRank(column, oldRank) || !IsExactRank(column, newRank)) {
-    return TVynViewStorage::Relocate(record);
-  }
+  if (oldRank == newRank || !IsExactRank(column, oldRank) || !IsExactRank(column, newRank)) return std::nullopt;
+  return std::pair{oldRank, newRank};
+}
 
-  const TRow oldItem{oldRank, record->RowID()};
-  TRow newItem{newRank, record->RowID()};
-  // Bitwise, so that a search can test a row without branching.
-  const auto before = [](const TRow& item) {
-    return
-        [=](const TRow& row) { return (row.Rank < item.Rank) | ((row.Rank == item.Rank) & (row.RowID < item.RowID)); };
+std::pair<int, int> TVynViewStorageBlocks::BlocksOfMove(std::uint32_t rowID, std::uint64_t oldRank,
+                                                        std::uint64_t newRank) const {
+  const auto bisect = [&] {
+    return fRows.BlocksBeforeKeys(oldRank, BeforeRow(oldRank, rowID), newRank, BeforeRow(newRank, rowID), true);
   };
-  const auto [oldBlocks, newBlocks] = fRows.BlocksBeforeKeys(oldRank, before(oldItem), newRank, before(newItem), true);
+  // Only PrefetchPlaces, where it pays, keeps an answer.
+  if (!fRows.PaysToFetch()) return bisect();
+  const TBlocksOfMove& last = fBlocksOfMove;
+  if (last.RowID == rowID && last.OldRank == oldRank && last.NewRank == newRank &&
+      last.FirstsChanges == fRows.FirstsChanges()) {
+    return {last.OldBlocks, last.NewBlocks};
+  }
+  const auto [oldBlocks, newBlocks] = bisect();
+  fBlocksOfMove = {rowID, oldRank, newRank, fRows.FirstsChanges(), oldBlocks, newBlocks};
+  return {oldBlocks, newBlocks};
+}
+
+/// The views of a large table each wait for the blocks of a changed record; asked for all at once, before any view
+/// moves it, the blocks are waited for together.
+void TVynViewStorageBlocks::PrefetchPlaces(const TVynRecord* record) const {
+  if (!fRows.PaysToFetch() || !record->OldBuffer() || !Contains(record)) return;
+  if (const auto ranks = RanksOfMove(record)) BlocksOfMove(record->RowID(), ranks->first, ranks->second);
+}
+
+/// In an order of one column whose old and new ranks each belong to one value, both places go by rank and row id alone,
+/// and the two blocks where they lie are fetched together.
+std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
+  const auto ranks = RanksOfMove(record);
+  if (!ranks) return TVynViewStorage::Relocate(record);
+  const auto [oldRank, newRank] = *ranks;
+  const std::uint32_t rowID = record->RowID();
+  const auto [oldBlocks, newBlocks] = BlocksOfMove(rowID, oldRank, newRank);
   // The record's own row stands under its old rank, before the new place exactly when that rank is smaller. The old
   // row is found last, so that the move finds its block at hand.
-  const int place = fRows.PartitionPointInKey(newBlocks, newRank, before(newItem));
-  const int oldRow = fRows.PartitionPointInKey(oldBlocks, oldRank, before(oldItem));
+  const int place = fRows.PartitionPointInKey(newBlocks, newRank, BeforeRow(newRank, rowID));
+  const int oldRow = fRows.PartitionPointInKey(oldBlocks, oldRank, BeforeRow(oldRank, rowID));
   if (oldRow >= Count()) return TVynViewStorage::Relocate(record);
   // Mostly in the block that the search has just read.
   const TRow* const peeked = fRows.Peek(oldRow);
   const TRow& found = peeked ? *peeked : fRows[oldRow];
-  if (found.RowID != oldItem.RowID) return TVynViewStorage::Relocate(record);
-  newItem.Slot = found.Slot;
+  if (found.RowID != rowID) return TVynViewStorage::Relocate(record);
   const int newRow = place > oldRow ? place - 1 : place;
-  fRows.Move(oldRow, newRow, newItem);
+  fRows.Move(oldRow, newRow, {newRank, rowID, found.Slot});
   if (KeepsKeys()) {
     RemoveKey(oldRank, record);
     AddKey(newRank, record);

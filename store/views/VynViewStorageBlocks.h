@@ -21,6 +21,7 @@ public:
   int Count() const override { return fRows.Count(); }
   std::optional<TVynRecord*> KnownRecord(TVynRawValue value) const override;
   void PrefetchKnown(TVynRawValue value) const override;
+  void PrefetchPlaces(const TVynRecord* record) const override;
   std::pair<int, int> Relocate(TVynRecord* record) override;
   int Place(TVynRecord* record) override;
 
@@ -84,6 +85,11 @@ private:
   std::optional<std::uint64_t> RankOf(const TProbe& probe) const;
   /// The probe's answer for a row of its rank, where that rank leaves ties to row ids.
   bool IsBeforeByRowID(const TProbe& probe, const TRow& row) const;
+  /// The old and the new rank of a record whose order values have been posted, where both places go by rank and row id
+  /// alone: an order of one column, whose old and new ranks differ and each belong to one value.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> RanksOfMove(const TVynRecord* record) const;
+  /// The number of blocks before the record's old row and before its new place, whose loading starts.
+  std::pair<int, int> BlocksOfMove(std::uint32_t rowID, std::uint64_t oldRank, std::uint64_t newRank) const;
 
   TBlockList<TRow, BlockSize, TRankOf> fRows;
   TSlots fRecords;
@@ -92,6 +98,14 @@ private:
   TCardinalHash<TVynRecord, std::uint64_t> fKeys;
   /// Where the last search that didn't end at the end ended.
   mutable int fLastPoint = 0;
+  /// The last answer of BlocksOfMove, which PrefetchPlaces gives Relocate, while the blocks' first rows stay.
+  struct TBlocksOfMove {
+    std::uint32_t RowID = TVynRecord::NoRowID;
+    std::uint64_t OldRank = 0, NewRank = 0;
+    std::uint64_t FirstsChanges = 0;
+    int OldBlocks = 0, NewBlocks = 0;
+  };
+  mutable TBlocksOfMove fBlocksOfMove;
   /// The row that Place has made for the record that it is inserting, so that DoInsert needn't read its rank again.
   TRow fPlaced;
   const TVynRecord* fPlacedRecord = nullptr;

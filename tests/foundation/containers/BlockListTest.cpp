@@ -117,10 +117,21 @@ void ExpectSameBlocksByKey(const KeyedList& list, int keyBase, bool serialsFall 
   }
 }
 
+/// The blocks before a few places of each key, which a caller may keep while the list's FirstsChanges stays.
+std::vector<int> BlocksBeforePlaces(const KeyedList& list) {
+  std::vector<int> blocks;
+  for (int key = -1; key <= 12; ++key) {
+    for (const int serial : {-7000, 0, 7000}) blocks.push_back(list.BlocksBeforeKey(key, Before(key, serial)));
+  }
+  return blocks;
+}
+
 TEST(BlockList, FindsTheBlockOfAPlaceByTheKeysOfItsFirstItemsWhileItemsComeGoAndMove) {
   std::minstd_rand random;
   KeyedList list;
   std::vector<Keyed> model;
+  std::vector<int> kept;
+  std::uint64_t keptAt = list.FirstsChanges();
   const auto placeOf = [&](const Keyed& item) { return std::ranges::lower_bound(model, item) - model.begin(); };
   // Few keys, so that runs of equal keys begin several blocks in a row.
   const auto next = [&](int serial) { return Keyed{static_cast<int>(random() % 12), serial}; };
@@ -144,6 +155,9 @@ TEST(BlockList, FindsTheBlockOfAPlaceByTheKeysOfItsFirstItemsWhileItemsComeGoAnd
       list.Move(static_cast<int>(from), static_cast<int>(to), item);
       model.insert(model.begin() + to, item);
     }
+    if (list.FirstsChanges() == keptAt) ASSERT_EQ(BlocksBeforePlaces(list), kept) << step;
+    kept = BlocksBeforePlaces(list);
+    keptAt = list.FirstsChanges();
     if (step % 25 == 0) {
       ASSERT_TRUE(std::ranges::equal(list, model)) << step;
       ASSERT_NO_FATAL_FAILURE(ExpectSameBlocksByKey(list, 0)) << step;
@@ -151,6 +165,7 @@ TEST(BlockList, FindsTheBlockOfAPlaceByTheKeysOfItsFirstItemsWhileItemsComeGoAnd
   }
   // Rewriting and sorting refresh the keys as well as the first items.
   list.Rewrite([](Keyed& item) { item.Key += 100; });
+  EXPECT_NE(list.FirstsChanges(), keptAt);
   ASSERT_NO_FATAL_FAILURE(ExpectSameBlocksByKey(list, 100));
   list.Sort([](const Keyed& a, const Keyed& b) { return a.Key != b.Key ? a.Key - b.Key : b.Serial - a.Serial; });
   ASSERT_NO_FATAL_FAILURE(ExpectSameBlocksByKey(list, 100, true));
