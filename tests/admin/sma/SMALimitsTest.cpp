@@ -527,5 +527,37 @@ TEST_F(RussianSMALimits, ReadInRussian) {
       "Лимиты &SMA...");
 }
 
+/// An administrator on a laptop's screen at 200%, in each language.
+struct SMALimitsOnALaptop : SMALimits, WithParamInterface<const char*> {};
+
+TEST_P(SMALimitsOnALaptop, ShowEachEditorsPromptWholeUnderItsColumn) {
+  const bool russian = QString(GetParam()) == "Russian";
+  Settings().Globals().Language = GetParam();
+  LogOnAs(simulator::kOperator);
+  Main->SetBounds(ZoomedLaptopScreen().availableGeometry());
+  OpenFor(
+      ClientOne,
+      [&](TdlgTransSMALimits& dialog) {
+        for (const TLimitElem element : {smaOrders, smaHoldings, smaPositions, smaTrdaccBoard}) {
+          dialog.SelectPage(element);
+          Settle();
+          // Empty, each box shows the caption of its column as its prompt, or none where the header above says it.
+          for (QLineEdit* box : dialog.EditorOf(element)->findChildren<QLineEdit*>()) {
+            if (!box->accessibleName().isEmpty()) box->clear();
+          }
+          Settle();
+          Picture(&dialog, QString("sma-prompts-%1-%2").arg(GetParam()).arg(static_cast<int>(element)));
+          EXPECT_EQ(CutPrompts(*dialog.EditorOf(element)).join(u'\n').toStdString(), "");
+          for (const QWidget* box : dialog.EditorOf(element)->findChildren<QLineEdit*>()) {
+            if (box->isVisible() && !box->parentWidget()->inherits("QAbstractSpinBox"))
+              EXPECT_TRUE(InSight(box)) << box->objectName().toStdString();
+          }
+        }
+      },
+      russian ? "Лимиты &SMA..." : "SMA Limits...");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SMALimitsOnALaptop, Values("English", "Russian"));
+
 }  // namespace
 }  // namespace salvent

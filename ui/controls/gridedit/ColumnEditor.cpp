@@ -61,6 +61,8 @@ QLineEdit* CreateEdit(const TVynColumn& column, QWidget* parent, const TVynAccep
 
 TColumnEditor::TColumnEditor(TVynColumn* column, QWidget* parent, const TVynAcceptRecordEvent& accept)
     : fColumn(column), fEdit(CreateEdit(*column, parent, accept)) {
+  // The caption names the box in its notes, and is its prompt where the box is wide enough to show it whole.
+  fEdit->setAccessibleName(column->DisplayLabel());
   fEdit->setPlaceholderText(column->DisplayLabel());
 }
 

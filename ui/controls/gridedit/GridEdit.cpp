@@ -15,6 +15,7 @@
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
 namespace {
@@ -183,6 +184,11 @@ void TfrmGridEdit::UpdateEditors() {
     editor.Edit()->setVisible(!column.isEmpty());
     if (column.isEmpty()) continue;
     editor.Edit()->setGeometry(column.left() + fGrid->frameWidth(), 0, column.width(), rowHeight);
+    // A box too narrow for its column's caption, as a spin box's beside its arrows, shows none: the header above it
+    // says it whole.
+    const QString caption = editor.Edit()->accessibleName();
+    const bool whole = ShowsWhole(*editor.Edit(), caption);
+    editor.Edit()->setPlaceholderText(whole || !fGrid->Header().Options.Has(thoVisible) ? caption : QString());
     editorsEnd = std::max(editorsEnd, editor.Edit()->geometry().right() + 1);
   }
   UpdateButtons(editorsEnd);

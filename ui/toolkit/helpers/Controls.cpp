@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 
 #include "ui/toolkit/layout/ReadingOrder.h"
@@ -113,6 +114,17 @@ void KeepRoomFor(QWidget* control, const QStringList& texts) {
   }
   SetCaption(control, kept);
   control->setMinimumSize(room);
+}
+
+bool ShowsWhole(const QLineEdit& edit, const QString& text) {
+  // Qt keeps a margin of 2 on either side of the text, within the frame, the edit's margins and its buttons' room.
+  constexpr int TextMargin = 2;
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth = edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit) : 0;
+  const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+  return edit.fontMetrics().horizontalAdvance(text) <=
+         contents.marginsRemoved(edit.textMargins()).width() - 2 * TextMargin;
 }
 
 QString StripMnemonic(const QString& caption) {

@@ -38,6 +38,8 @@ void LocalizeControlText(QWidget* control, const QString& text);
 /// one of them later neither widens nor heightens its window. It keeps the text that it has. An edit gets the least
 /// width that shows the widest of them whole, and keeps any larger one that it has.
 void KeepRoomFor(QWidget* control, const QStringList& texts);
+/// Whether the edit, at its present width, shows the text whole, as what it holds or as its prompt.
+bool ShowsWhole(const QLineEdit& edit, const QString& text);
 /// The caption as it is shown: without the "&" of its mnemonic, and with "&&" as "&".
 QString StripMnemonic(const QString& caption);
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <QStyle>
-#include <QStyleOptionFrame>
+#include <QLineEdit>
 
 #include "tests/ui/toolkit/support/Input.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -13,6 +12,7 @@
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
+#include "ui/toolkit/helpers/Controls.h"
 
 namespace test {
 
@@ -88,23 +88,15 @@ QStringList CutCells(const QWidget& window) {
 
 namespace {
 
-/// The line edits of a kind that show their text cut short, each named with its text.
+/// The line edits of a kind that show a text of theirs cut short, each named with the text.
 template <typename Edit>
-QStringList CutEdits(const QWidget& window) {
-  // A line edit keeps this much room on each side of its text.
-  constexpr int TextMargin = 2;
+QStringList CutEdits(const QWidget& window, QString (QLineEdit::*shown)() const = &QLineEdit::text) {
   QStringList cut;
   for (const Edit* box : window.findChildren<Edit*>()) {
-    if (!box->isVisibleTo(&window) || box->text().isEmpty()) continue;
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
-    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
-    const int room = contents.marginsRemoved(box->textMargins()).width() - 2 * TextMargin;
-    if (const int needed = box->fontMetrics().horizontalAdvance(box->text()); needed > room) {
-      const QString name = box->objectName().isEmpty() ? box->metaObject()->className() : box->objectName();
-      cut << QStringLiteral("%1: \"%2\" has %3 of %4").arg(name, box->text()).arg(room).arg(needed);
-    }
+    const QString text = (box->*shown)();
+    if (!box->isVisibleTo(&window) || text.isEmpty() || ShowsWhole(*box, text)) continue;
+    const QString name = box->objectName().isEmpty() ? box->metaObject()->className() : box->objectName();
+    cut << QStringLiteral("%1: \"%2\" in %3").arg(name, text).arg(box->width());
   }
   return cut;
 }
@@ -139,6 +131,10 @@ QStringList CutDropDowns(QWidget& window) {
 
 QStringList CutNumbers(const QWidget& window) {
   return CutEdits<TKelmaNumberEdit>(window);
+}
+
+QStringList CutPrompts(const QWidget& window) {
+  return CutEdits<QLineEdit>(window, &QLineEdit::placeholderText);
 }
 
 }  // namespace test

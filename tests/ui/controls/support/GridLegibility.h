@@ -28,4 +28,8 @@ QStringList CutDropDowns(QWidget& window);
 /// The number edits of a window that show their number cut short, as a box narrower than its largest quantity.
 QStringList CutNumbers(const QWidget& window);
 
+/// The boxes of a window whose prompt, the grey text that an empty box shows, would show cut short, whatever they now
+/// hold. Each entry names the box and its prompt.
+QStringList CutPrompts(const QWidget& window);
+
 }  // namespace test
