@@ -449,6 +449,40 @@ TEST_F(Dialog, OnAShortScreenWhatHasRoomBesideOthersRisesThereRatherThanItsBodyS
   EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Last);
 }
 
+TEST_F(Dialog, TakenToAShorterScreenAndBackArrangesItselfForEachAtOnceKeepingWhatWasTyped) {
+  const QRect tall = Main->screen()->availableGeometry();
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  const auto top = [](const QWidget* control) { return control->mapTo(control->window(), QPoint()).y(); };
+  Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TRoomDialog>();
+  const QSize size = dialog->size();
+  const QRect place = dialog->geometry();
+  Fill(dialog->edNote, "Call the bank");
+  dialog->edNote->setCursorPosition(4);
+
+  // Still shown, as the user drags it there, or as its screen comes to lie elsewhere.
+  dialog->move(zoomed.topLeft() + QPoint(20, 20));
+  ASSERT_TRUE(WaitFor([&] { return dialog->screen() == &ZoomedLaptopScreen(); }));
+  EXPECT_TRUE(WaitFor([&] { return zoomed.contains(Whole(*dialog)); })) << dialog->width() << 'x' << dialog->height();
+  EXPECT_LT(top(dialog->Options), top(dialog->Names));
+  for (QWidget* control : std::initializer_list<QWidget*>{dialog->Names, dialog->Options, Child(dialog, "Ok")})
+    EXPECT_TRUE(InSight(control)) << control->objectName().toStdString();
+  EXPECT_EQ(dialog->edNote->text(), "Call the bank");
+  EXPECT_EQ(QApplication::focusWidget(), dialog->edNote);
+  EXPECT_EQ(dialog->edNote->cursorPosition(), 4);
+  EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Names);
+
+  // Back on the tall screen it is as it first was.
+  dialog->edNote->setFocus();
+  dialog->move(place.topLeft());
+  ASSERT_TRUE(WaitFor([&] { return dialog->screen() == Main->screen(); }));
+  EXPECT_TRUE(WaitFor([&] { return dialog->size() == size; })) << dialog->width() << 'x' << dialog->height();
+  EXPECT_GT(top(dialog->Options), top(dialog->Names));
+  EXPECT_EQ(dialog->edNote->text(), "Call the bank");
+  EXPECT_EQ(QApplication::focusWidget(), dialog->edNote);
+  EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Last);
+}
+
 TEST_F(Dialog, WhatRoseWhileItsBodyScrolledGoesBackIntoTheBodyOnATallScreen) {
   const QRect tall = Main->screen()->availableGeometry();
   const QRect zoomed = ZoomedLaptopScreen().availableGeometry();

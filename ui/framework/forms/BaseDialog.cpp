@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QWindow>
 
 #include "ui/framework/dialogs/TaskDialogForm.h"
 #include "ui/framework/forms/DialogPositions.h"
@@ -88,6 +91,29 @@ void TdlgBase::resizeEvent(QResizeEvent* event) {
   const QRect whole(pos(), size().grownBy(WindowFrameOf(*this)));
   const QRect workArea = WorkAreaOf(whole);
   if (!workArea.contains(whole)) move(PlaceInside(whole, workArea));
+}
+
+/// A dialog taken to another screen, or whose screen changes its size or scale, has the arrangement of that screen at
+/// once, as it would have had shown there, with what the user typed and the focus as they were.
+void TdlgBase::showEvent(QShowEvent* event) {
+  TfmBase::showEvent(event);
+  if (std::exchange(fWatchesScreen, true)) return;
+  On(windowHandle(), &QWindow::screenChanged, [this](QScreen* screen) {
+    WatchWorkArea(screen);
+    FollowScreen();
+  });
+  WatchWorkArea(windowHandle()->screen());
+}
+
+void TdlgBase::WatchWorkArea(QScreen* screen) {
+  disconnect(fWorkAreaWatch);
+  if (screen) fWorkAreaWatch = On(screen, &QScreen::availableGeometryChanged, [this] { FollowScreen(); });
+}
+
+void TdlgBase::FollowScreen() {
+  if (!isVisible() || std::exchange(fFollowingScreen, true)) return;
+  const auto followed = qScopeGuard([this] { fFollowingScreen = false; });
+  KeepOnScreen();
 }
 
 void TdlgBase::StorePosition() const {

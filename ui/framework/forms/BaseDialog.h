@@ -32,12 +32,20 @@ protected:
   void BeforeShown() override;
   void BeforeDestruction() override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void KeepOnScreen();
+  /// Follows the changes of the work area of the screen that the dialog lies on.
+  void WatchWorkArea(QScreen* screen);
+  /// Arranges the shown dialog anew for the screen that it now lies on, or for its screen's new work area.
+  void FollowScreen();
 
   TFormPosition fDesignedPosition = TFormPosition::Default;
   bool fAlreadyShown = false;
+  bool fWatchesScreen = false;
+  bool fFollowingScreen = false;
+  QMetaObject::Connection fWorkAreaWatch;
 };
 
 /// A dialog that ends with OK (Enter) or Cancel (Escape).
