@@ -37,6 +37,14 @@ bool TfrBrowseOrderbookCX::TurboModeAllowed() const {
   return fSecCode.isEmpty() || (fSecBoard != "FIXS" && fSecBoard != "WAPS");
 }
 
+QSize TfrBrowseOrderbookCX::WorkingSize(int width) const {
+  QSize working = TfrBrowseOrderbook::WorkingSize(width);
+  if (!frmTurboOrder->isHidden()) {
+    working.rheight() += std::max(0, frmTurboOrder->sizeHint().height() - frmTurboOrder->height());
+  }
+  return working;
+}
+
 void TfrBrowseOrderbookCX::SettingsChanged() {
   TfrBrowseOrderbook::SettingsChanged();
   frmTurboOrder->SettingsChanged();

@@ -21,6 +21,8 @@ public:
   bool TurboModeAllowed() const;
   bool IsSwap() const { return fIsSwap; }
   bool MarkBestQuotes() const { return fMarkBestQuotes; }
+  /// With the whole of the turbo panel, whatever room the layout gives it now.
+  QSize WorkingSize(int width) const override;
 
   TfrTurboOrder* frmTurboOrder = Add<TfrTurboOrder>("frmTurboOrder");
 

@@ -214,9 +214,11 @@ TfrTurboOrder::TfrTurboOrder(QWidget* owner) : TfrBase(owner) {
 
   const Row quantity{OrderValue, neOrderValue, QuickButtons, cbTurboMode, VwapMode, Stretch()};
   const Row modes{Stretch()};
+  const Row buttons{Stretch(), SellButton, Spread, BuyButton, Stretch()};
   fQuantityLine = static_cast<QBoxLayout*>(quantity.layout);
   fModesLine = static_cast<QBoxLayout*>(modes.layout);
-  SetLayout(Column{quantity, modes, LotSize, Row{Stretch(), SellButton, Spread, BuyButton, Stretch()}}, 4);
+  fButtonsLine = static_cast<QBoxLayout*>(buttons.layout);
+  SetLayout(Column{quantity, modes, LotSize, buttons}, 4);
   // The book under the panel gives way to it, never the panel to the book.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -397,6 +399,7 @@ void TfrTurboOrder::SetButtonFont(const QFont& font) {
   QFont spreadFont = font;
   Spread->setFont(spreadFont);
   Spread->setFixedSize(size * 13 / 2, size * 7 / 4 + c);
+  PlaceSpread();
   LayoutSides();
   update();
 }
@@ -404,6 +407,7 @@ void TfrTurboOrder::SetButtonFont(const QFont& font) {
 void TfrTurboOrder::resizeEvent(QResizeEvent* event) {
   TfrBase::resizeEvent(event);
   PlaceModes();
+  PlaceSpread();
   UpdateLotSize();
   LayoutSides();
 }
@@ -430,8 +434,30 @@ void TfrTurboOrder::PlaceModes() {
   QTimer::singleShot(0, this, [this] { UpdateConstraints(); });
 }
 
+void TfrTurboOrder::PlaceSpread() {
+  const QMargins margins = layout()->contentsMargins();
+  const int oneLine = margins.left() + margins.right() + 2 * fButtonsLine->spacing() + SellButton->width() +
+                      Spread->width() + BuyButton->width();
+  const bool over = width() < oneLine;
+  if (over == fSpreadOver) return;
+  fSpreadOver = over;
+  if (over) {
+    fButtonsLine->removeWidget(Spread);
+  } else {
+    fButtonsLine->insertWidget(fButtonsLine->indexOf(SellButton) + 1, Spread);
+  }
+  layout()->activate();
+}
+
 /// The figures lie between each button and its edge of the panel.
 void TfrTurboOrder::LayoutSides() {
+  if (fSpreadOver) {
+    // Its foot on the middle of the buttons, as wide as it is, centred between them.
+    const QRect sell = SellButton->geometry();
+    const int middle = (sell.right() + BuyButton->geometry().left() + 1) / 2;
+    Spread->move(middle - Spread->width() / 2, sell.top() + sell.height() / 2 - Spread->height());
+    Spread->raise();
+  }
   for (TBuySellSide* side : {&fLeftSide, &fRightSide}) {
     const QRect button = side->Button->geometry();
     const int margin = width() / 2 > 2 * button.width() ? 8 : 2;
@@ -545,6 +571,12 @@ void TfrTurboOrder::UpdateConstraints() {
   const bool collapsed =
       frame->Status() == TWindowState::wsMinimized && frame->Header().Position == THeaderPosition::hpTop;
   if (!collapsed && frame->ClientRect().height() >= needed) return;
+  // A book where its sheet's drawing put it has the sheet lay its windows out again for the room that the panel takes,
+  // rather than grow over the window below it.
+  if (!collapsed) {
+    frame->WorkChanged();
+    if (frame->ClientRect().height() >= needed) return;
+  }
 
   std::optional<TSnappingPause> pause;
   if (TMDILayer* layer = frame->Layer()) pause.emplace(layer->Owner()->Owner()->Snapping());

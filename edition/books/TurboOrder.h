@@ -112,6 +112,9 @@ private:
   void LayoutSides();
   /// Puts the two modes beside the quantity where the panel has the room, else on a line of their own under it.
   void PlaceModes();
+  /// Puts the spread between the two buttons where the panel has the room, else over the middle of their upper halves,
+  /// where their captions leave it free.
+  void PlaceSpread();
   void DrawSide(QPainter& painter, const TBuySellSide& side) const;
   void DrawButton(QPainter& painter, const TBuySellSide& side) const;
   QRgb StyleColor(const QString& name, bool back, QRgb fallback) const;
@@ -126,6 +129,9 @@ private:
   QBoxLayout* fQuantityLine = nullptr;
   QBoxLayout* fModesLine = nullptr;
   bool fModesBelow = false;
+  /// The line of the buttons, and whether the spread lies over them rather than in the line.
+  QBoxLayout* fButtonsLine = nullptr;
+  bool fSpreadOver = false;
   TQuoteIndices fIndices;
   TVynRecord* fSecurity = nullptr;
   QString fSecurityKey;

@@ -468,7 +468,8 @@ namespace {
 
 /// The panel shown from the set-up page on the trading desk of a laptop's screen at 200%, whose book is narrower than
 /// the quantity and the two modes side by side, and of a small laptop's screen, where they stay on one line; in English
-/// and in Russian, whose captions are longer. Every caption reads whole, and the book keeps rows in view.
+/// and in Russian, whose captions are longer. Every caption reads whole, and the book keeps rows in view, in turbo mode
+/// too.
 class TurboOrderOnSmallScreens : public TurboOrder, public WithParamInterface<const char*> {
 protected:
   void SetUp() override {
@@ -479,7 +480,9 @@ protected:
 
 TEST_P(TurboOrderOnSmallScreens, ShowsEveryCaptionOfThePanelWholeTheModesUnderTheQuantityWhereTheBookIsNarrow) {
   ASSERT_NO_FATAL_FAILURE(OpenBook());
+  // The desk as it opens, without the panel, which the sheet then makes room for.
   panel->hide();
+  Settle();
   for (QScreen* screen : {&ZoomedLaptopScreen(), &SmallLaptopScreen()}) {
     SCOPED_TRACE(screen->name().toStdString());
     Main->showNormal();
@@ -501,6 +504,26 @@ TEST_P(TurboOrderOnSmallScreens, ShowsEveryCaptionOfThePanelWholeTheModesUnderTh
     EXPECT_THAT(book->Grid->VisibleRowCount(), Ge(3));
     EXPECT_THAT(CoveredCaptions(*Main), IsEmpty());
     Picture(Main.Get(), QString("turbo-panel-%1-%2").arg(screen->name(), GetParam()));
+
+    // In turbo mode, with a price on each button and the spread between them, the buttons lie whole within the book
+    // and the spread clear of their captions, and the book's window, grown to the panel, over no other.
+    ASSERT_NO_FATAL_FAILURE(TurnTurboOn("3"));
+    Settle();
+    ASSERT_TRUE(panel->Spread->isVisible());
+    for (const QWidget* shown :
+         std::initializer_list<const QWidget*>{panel->SellButton, panel->Spread, panel->BuyButton, book->Grid}) {
+      EXPECT_TRUE(InSight(shown)) << shown->objectName().toStdString();
+    }
+    const QRect spread = panel->Spread->geometry();
+    const QFontMetrics metrics(panel->SellButton->font());
+    const QRect sell = panel->SellButton->geometry();
+    const QRect buy = panel->BuyButton->geometry();
+    EXPECT_GE(spread.left(), sell.left() + 4 + metrics.horizontalAdvance(panel->SellButton->text()));
+    EXPECT_LE(spread.right(), buy.right() - 4 - metrics.horizontalAdvance(panel->BuyButton->text()));
+    EXPECT_THAT(book->Grid->VisibleRowCount(), Ge(3));
+    EXPECT_THAT(CoveredCaptions(*Main), IsEmpty());
+    Picture(Main.Get(), QString("turbo-mode-%1-%2").arg(screen->name(), GetParam()));
+    Click(panel->cbTurboMode);
     panel->hide();
     Settle();
   }
