@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QGridLayout>
+#include <QScrollBar>
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
@@ -21,6 +22,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
 #include "ui/toolkit/layout/BodyScroller.h"
+#include "ui/toolkit/layout/ListHeights.h"
 #include "ui/transactions/framework/FrameUtils.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -99,9 +101,9 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
   lAboutPrices->setWordWrap(true);
 
   // On a screen too short for the whole, the loading from a file comes up beside the board and the security, the
-  // switches of how Apply sets criteria up beside the caption of the criteria, and the importance and the ban of a
-  // breach into the room that these leave beside the boxes; the criteria give up lines down to two rows, and what sets
-  // one up scrolls on a shorter screen still.
+  // switches of how Apply sets criteria up beside the caption of the criteria, the importance and the ban of a breach
+  // into the room that these leave beside the boxes, and Close below the buttons that delete criteria; the criteria
+  // give up lines down to a few rows, and what sets one up scrolls on a shorter screen still.
   const TLayoutItem loadRoom = RoomFor(LoadPrompt);
   const TLayoutItem wholeBoardRoom = RoomFor(WholeBoard);
   const TLayoutItem modifyRoom = RoomFor(ModifyExisting);
@@ -112,11 +114,12 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
   auto* cells = static_cast<QGridLayout*>(criteria.layout);
   cells->addLayout(RoomFor(Urgent).layout, 0, 2);
   cells->addLayout(RoomFor(ProhibitBreach).layout, 1, 2);
+  const TLayoutItem closeRoom = RoomFor(Cancel);
   InstallLayout(Criteria, criteria, ControlSpacing);
   InstallLayout(LoadPrompt, salvent::Row{Grow(edFileName), BrowseFile, AutoLoad}, ControlSpacing);
   SetLayout(Column{salvent::Row{frmSec, Stretch(), loadRoom}, WholeBoard,
                    salvent::Row{SpecList, Stretch(), wholeBoardRoom, modifyRoom},
-                   Grow(salvent::Row{Grow(MinSize(ParamList, 90, 7, 4)), Column{Delete, DeleteAll, Stretch()}}),
+                   Grow(salvent::Row{Grow(MinSize(ParamList, 90, 7)), Column{Delete, DeleteAll, Stretch(), closeRoom}}),
                    Scrollable(Column{Criteria, LoadPrompt}), Buttons{lAboutPrices, Stretch(), Cancel}});
 
   On(lcParam, &TVynLookupCombo::OnChange, &TdlgOrderValidationSetup::ParamChange);
@@ -213,6 +216,10 @@ void TdlgOrderValidationSetup::DoShow() {
   // The columns fit their texts; the dialog widens to show them all, within the screen, unless the user has sized it.
   if (std::exchange(fFitted, true)) return;
   ParamList->OptimizeColumns();
+  // However short the screen, the criteria show their header and three rows, above a bar that scrolls them across.
+  LetGiveUpHeight(*ParamList, 2 * ParamList->frameWidth() + ParamList->HeaderHeight() +
+                                  3 * ParamList->DefaultRowHeight() +
+                                  ParamList->horizontalScrollBar()->sizeHint().height());
   if (HasStoredSize(*this)) return;
   ParamList->UpdateLayout();
   ExpandFormToFitGrid(this, ParamList);
@@ -384,6 +391,8 @@ void TdlgOrderValidationSetup::UpdateActions() {
   DeleteAll->setEnabled(FView->Records().Count() > 0);
   ModifyExisting->setEnabled(SetupButton->isEnabled() && WholeBoard->isChecked());
   AutoLoad->setEnabled(!edFileName->text().isEmpty());
+  // Without a text it takes no line, as below the criteria where Close has risen beside them.
+  lAboutPrices->setVisible(!lAboutPrices->text().isEmpty());
 }
 
 void TdlgOrderValidationSetup::SelectionChanged() {
