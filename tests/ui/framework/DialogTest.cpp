@@ -464,6 +464,9 @@ TEST_F(Dialog, TakenToAShorterScreenAndBackArrangesItselfForEachAtOnceKeepingWha
   dialog->move(zoomed.topLeft() + QPoint(20, 20));
   ASSERT_TRUE(WaitFor([&] { return dialog->screen() == &ZoomedLaptopScreen(); }));
   EXPECT_TRUE(WaitFor([&] { return zoomed.contains(Whole(*dialog)); })) << dialog->width() << 'x' << dialog->height();
+  // And stays so once the window system has done with the move.
+  Settle();
+  EXPECT_TRUE(zoomed.contains(Whole(*dialog))) << dialog->width() << 'x' << dialog->height();
   EXPECT_LT(top(dialog->Options), top(dialog->Names));
   for (QWidget* control : std::initializer_list<QWidget*>{dialog->Names, dialog->Options, Child(dialog, "Ok")})
     EXPECT_TRUE(InSight(control)) << control->objectName().toStdString();

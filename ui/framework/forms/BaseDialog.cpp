@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QWindow>
 
@@ -10,6 +9,7 @@
 #include "ui/framework/forms/DialogPositions.h"
 #include "ui/framework/forms/ScreenPlacement.h"
 #include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/toolkit/layout/ListHeights.h"
@@ -111,9 +111,13 @@ void TdlgBase::WatchWorkArea(QScreen* screen) {
 }
 
 void TdlgBase::FollowScreen() {
-  if (!isVisible() || std::exchange(fFollowingScreen, true)) return;
-  const auto followed = qScopeGuard([this] { fFollowingScreen = false; });
-  KeepOnScreen();
+  // The dialog comes to another screen while the window system still applies the move that takes it there, which then
+  // gives it back the size that it had: it arranges itself once that is done, once for changes that come together.
+  if (std::exchange(fFollowingScreen, true)) return;
+  CallLater(this, [this] {
+    fFollowingScreen = false;
+    if (isVisible()) KeepOnScreen();
+  });
 }
 
 void TdlgBase::StorePosition() const {

@@ -44,6 +44,7 @@ private:
   TFormPosition fDesignedPosition = TFormPosition::Default;
   bool fAlreadyShown = false;
   bool fWatchesScreen = false;
+  /// Whether the arrangement for a new screen waits to run.
   bool fFollowingScreen = false;
   QMetaObject::Connection fWorkAreaWatch;
 };
