@@ -133,7 +133,8 @@ int TVynViewStorageBlocks::Place(TVynRecord* record) {
   return row;
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> TVynViewStorageBlocks::RanksOfMove(
+// RanksOfMove and BlocksOfMove serve PrefetchPlaces too, but are built into Relocate, which their calls would slow.
+[[gnu::always_inline]] inline std::optional<std::pair<std::uint64_t, std::uint64_t>> TVynViewStorageBlocks::RanksOfMove(
     const TVynRecord* record) const {
   if (!KeepsRanks() || Owner().Columns().Count() != 1) return std::nullopt;
   const TVynOrderColumn& column = Owner().Columns()[0];
@@ -149,8 +150,9 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> TVynViewStorageBlocks::Ra
   return std::pair{oldRank, newRank};
 }
 
-std::pair<int, int> TVynViewStorageBlocks::BlocksOfMove(std::uint32_t rowID, std::uint64_t oldRank,
-                                                        std::uint64_t newRank) const {
+[[gnu::always_inline]] inline std::pair<int, int> TVynViewStorageBlocks::BlocksOfMove(std::uint32_t rowID,
+                                                                                      std::uint64_t oldRank,
+                                                                                      std::uint64_t newRank) const {
   const auto bisect = [&] {
     return fRows.BlocksBeforeKeys(oldRank, BeforeRow(oldRank, rowID), newRank, BeforeRow(newRank, rowID), true);
   };
