@@ -92,6 +92,10 @@ void TdlgChangeEventTime::SetEvents(TUlmarManager& manager, const std::list<TVyn
   for (int index = EventList->Columns().Count() - 1; index >= 0; --index) {
     if (!EventList->Columns()[index]->Binding()) EventList->Columns().Delete(index);
   }
+  // Where the list is fitted narrower than its columns, as on a laptop's screen, each column keeps the room that its
+  // events' texts need, up to its own width: the empty columns give way before the event or its market is cut.
+  for (TVynGridColumn* column : EventList->Columns().Items())
+    column->SetMinWidth(std::max(column->MinWidth(), std::min(column->OptimalWidth(0), column->Width())));
 }
 
 bool TdlgChangeEventTime::AcceptEvent(TVynRecord* row) {

@@ -6,6 +6,8 @@
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "tests/ui/controls/support/GridLegibility.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/transactions/dialogs/ChangeEventTimeDialog.h"
 #include "ui/transactions/dialogs/TimeSetDialog.h"
@@ -159,6 +161,26 @@ TEST_F(ChangeEventTime, StaysOpenOnATimeThatIsNoneAndReportsTheTimeTypedAfterIt)
   ASSERT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_TRUE(stayed);
   EXPECT_EQ(TimeToStr(dialog->Time().ToDateTime()), "09:05:07");
+}
+
+TEST_F(ChangeEventTime, ShowsTheEventAndItsMarketWholeOnALaptopsScreenAt200Percent) {
+  // The practice exchange's opening of trading on the currency market: the event and the market are its only texts.
+  const TVynRecord* opening = Session.Store.Tables().GetTable("TRADETIME")->Records().Find({1});
+  ASSERT_TRUE(opening);
+  const std::list<TVynParams> events = {
+      TVynParams{{"TIME", opening->GetDataN("TIME")}, {"TYPE", "4"}, {"MARKETID", "CURR"}}};
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  Shell->setGeometry({zoomed.topLeft() + QPoint(20, 20), QSize(600, 340)});
+  const auto dialog = CreateOwned<TdlgChangeEventTime>(Shell.Get());
+  dialog->SetEvents(Session.Manager(), events);
+  ShowActive(dialog.Get());
+  Settle();
+  ASSERT_LE(dialog->frameGeometry().width(), zoomed.width());
+  auto* list = Child<TVynGrid>(dialog.Get(), "EventList");
+  ASSERT_EQ(list->RowCount(), 1);
+  Picture(dialog.Get(), "change-event-time-zoomed");
+  EXPECT_EQ((CutCells(*dialog) + CutHeaders(*dialog)).join('\n').toStdString(), "");
+  Press(dialog.Get(), "Escape");
 }
 
 TEST_F(ChangeEventTime, GivesUpADeclinedChangeOnceTheSessionIsGone) {
