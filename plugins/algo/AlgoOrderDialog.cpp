@@ -1,19 +1,24 @@
 #include "plugins/algo/AlgoOrderDialog.h"
 
 #include <cmath>
+#include <map>
 #include <tuple>
 
+#include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/MessageJobs.h"
+#include "engine/session/TransactionResult.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Dates.h"
 #include "foundation/utils/MoneyFormat.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "plugins/algo/AlgoModule.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -21,6 +26,7 @@
 #include "ui/controls/edits/Refusal.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
@@ -38,6 +44,8 @@ constexpr TText StopBeforeStart{"AlgoStopBeforeStart",
 constexpr TText TooFewLots{"AlgoTooFewLots",
                            "Total lots: %s, orders: %s. Each order needs at least one lot: give more lots or fewer "
                            "orders."};
+constexpr TText ChangeTheField{"AlgoChangeTheField",
+                               "The algo-packet was not entered: open \"%s\" again, change \"%s\" and enter it."};
 constexpr TText SwapTabs{"TransAlgoOrderSwap", "BuySell.Tabs.Strings", "Sell/Buy\nBuy/Sell"};
 
 /// The methods of the algo session's boards, which are all the same.
@@ -318,16 +326,84 @@ bool TdlgTransAlgoOrder::ValidateParams(TVynParams& params) {
   return false;
 }
 
+QWidget* TdlgTransAlgoOrder::FieldBox(const QString& field) const {
+  const bool percent = cbShiftType->currentIndex() == 0;
+  const std::pair<const char*, QWidget*> boxes[] = {{"STOPTIME", dtTo},
+                                                    {"STARTTIME", dtFrom},
+                                                    {"ORDERSCOUNT", neOrderCount},
+                                                    {"INTERVAL", dtInterval},
+                                                    {"QUANTITY", frmQty->QtyEdit()},
+                                                    {"PRICELIMIT", frmPrice->PriceEdit()},
+                                                    {"PRICESHIFT", percent ? neShiftPercent : neShiftPrice},
+                                                    {"RANDOMCOEF", tbRandomCoef}};
+  for (const auto& [name, box] : boxes) {
+    if (field == QLatin1String(name)) return box;
+  }
+  return nullptr;
+}
+
+QWidget* TdlgTransAlgoOrder::RefusedFieldBox(const QString& field) const {
+  QWidget* box = FieldBox(field);
+  return box && box->isVisibleTo(this) && box->isEnabled() ? box : nullptr;
+}
+
+void TdlgTransAlgoOrder::DoExecute(const QString& transName, const TVynParams& params, bool multi) {
+  if (multi || !Manager()) return TdlgBaseTEBuySell::DoExecute(transName, params, multi);
+  // The field that a refusal names, as the dialog names it now, in its language, for an answer that finds it closed.
+  std::map<QString, QString> names;
+  for (const char* field : {"STOPTIME", "STARTTIME", "ORDERSCOUNT", "INTERVAL", "QUANTITY", "PRICELIMIT", "PRICESHIFT"})
+    names[field] = FieldName(FieldBox(field));
+  names["RANDOMCOEF"] = gbRandomization->title().trimmed();
+  const QString dialogName = windowTitle();
+  const QPointer<TdlgTransAlgoOrder> dialog = this;
+  const auto done = [dialog, names, dialogName](TKelmaJob& job) {
+    // A dialog that has been closed may still show until its modal loop ends.
+    const bool open = dialog && !dialog->IsDestroying() && dialog->isVisible() && dialog->ModalResult() == mrNone;
+    if (open) return dialog->OnTransactionExecuted(job);
+    // One that is hidden, and not yet gone, takes its controls back for when it shows again.
+    if (dialog && !dialog->IsDestroying() && dialog->Executing()) dialog->EndTransaction();
+    if (job.Success && Settings().Profile().AsyncTransactions) return;
+    auto& execute = job.As<TKelmaExecuteJob>();
+    const auto named = names.find(!job.Success && execute.HasReply() ? execute.Reply(0).GetParam("FIELD") : QString());
+    const QString change =
+        named == names.end() || named->second.isEmpty() ? QString() : ChangeTheField(dialogName, named->second);
+    ShowTransactionResult(nullptr, job, change);
+  };
+  Manager()->Execute(transName, params, {qApp, done}, 0, kjfEmergentRefresh);
+}
+
+void TdlgTransAlgoOrder::PointAtRefusedField(TKelmaJob& job) {
+  auto& execute = job.As<TKelmaExecuteJob>();
+  if (job.Success || !execute.HasReply()) return;
+  const TKelmaExecuteReply& reply = execute.Reply(0);
+  QWidget* box = RefusedFieldBox(reply.GetParam("FIELD"));
+  if (!box) return;
+  // A dialog that scrolls its body brings the box into sight as it takes the focus.
+  box->setFocus();
+  // Without the code in front, which tells the user nothing.
+  static const QRegularExpression code(R"(^\(\d+\)\s*)");
+  const QString why = StripPrefix(reply.MsgText.isEmpty() ? job.ErrorMsg : reply.MsgText).remove(code);
+  TInputNote::Of(box).Show(why);
+}
+
 void TdlgTransAlgoOrder::OnTransactionExecuted(TKelmaJob& job) {
   auto& execute = job.As<TKelmaExecuteJob>();
   const bool ask = !job.Success && execute.HasReply() && execute.Reply(0).GetParam("CONFIRM") == "Y";
-  if (!ask) return TdlgBaseTEBuySell::OnTransactionExecuted(job);
-  raise();
   const QPointer<TdlgTransAlgoOrder> alive = this;
+  if (!ask) {
+    // Once the user has read why, the dialog is at the box to change, the refusal under it while it is mended.
+    TdlgBaseTEBuySell::OnTransactionExecuted(job);
+    if (alive && !IsDestroying() && isVisible()) PointAtRefusedField(job);
+    return;
+  }
+  raise();
   const TModalResult answer = MessageDlg(this, StripPrefix(job.ErrorMsg), mtWarning, {mrYes, mrNo},
                                          {.contentText = ConfirmForceOrder(), .activeButton = mrNo});
   if (!alive || IsDestroying()) return;
-  if (answer != mrYes) return ExecuteDone(job.Success);
+  if (answer != mrYes) {
+    ExecuteDone(job.Success);
+    return PointAtRefusedField(job);
+  }
   TVynParams params = execute.Params() ? *execute.Params() : TVynParams();
   params.Put("FORCE", "Y");
   DoExecute(TransactionName, params, false);

@@ -63,6 +63,9 @@ protected:
   void DisplayParams(TVynParams& params) override;
   bool ValidateParams(TVynParams& params) override;
   void OnTransactionExecuted(TKelmaJob& job) override;
+  /// Sends the order so that its answer is told even once the dialog has closed, as by its close button while the
+  /// order was on its way: over the main window then, a refusal of a field with the dialog's name for the field.
+  void DoExecute(const QString& transName, const TVynParams& params, bool multi) override;
   /// The limit price, which OK waits for while no price shift takes its place, and the number of orders.
   QWidget* EmptyRequiredBox() const override;
   void LayOut(const TLayoutItem& order);
@@ -103,6 +106,12 @@ protected:
   bool IsSwap = false;
 
 private:
+  /// The box of the order's field that the exchange's refusal names (its reply's FIELD); null for another field.
+  QWidget* FieldBox(const QString& field) const;
+  /// The box of the field where the dialog shows it, and the user may change it.
+  QWidget* RefusedFieldBox(const QString& field) const;
+  /// Takes the user to the box of the field that the exchange refused, its refusal in a note under it.
+  void PointAtRefusedField(TKelmaJob& job);
   /// The trading system's clock, or the machine's before it is known.
   TDateTime SystemTime() const;
   bool LimitPriceGiven() const;

@@ -223,6 +223,111 @@ TEST_F(TwapEntry, OneOrderASecondOverALongWindowIsRefusedForTheExchangesLimitOfC
       "ERROR: (303) The work time at this interval makes 39,599 orders, more than 10,000: give a longer interval");
 }
 
+/// Where the dialog is once the exchange has refused the order for one of its fields: in the box `name`, which tells
+/// why below it while the trader mends it. What its note tells.
+std::string AtTheRefusedBox(TdlgTransAlgoOrder& dialog, const char* name) {
+  const QWidget* box = Child(&dialog, name);
+  const QWidget* focused = dialog.focusWidget();
+  if (!focused || (focused != box && !box->isAncestorOf(focused)))
+    return "the focus is in " + (focused ? focused->objectName().toStdString() : "none");
+  const testing::AssertionResult noted = WaitForNote(focused);
+  return noted ? ShownNote(focused).toStdString() : noted.message();
+}
+
+TEST_F(TwapEntry, TheExchangesRefusalOfAFieldTakesTheTraderToItsBoxAndTellsWhyBelowIt) {
+  struct Refused {
+    const char* box;
+    std::function<void(TdlgTransAlgoOrder&)> fill;
+  };
+  const Refused cases[] = {
+      // From 13:00 to 23:59:59, one child order every second is more than the exchange takes.
+      {"dtInterval",
+       [](TdlgTransAlgoOrder& dialog) {
+         Quantity(dialog, "20000", "2");
+         Click(&dialog, "LinkedMarket");
+         Child<QComboBox>(&dialog, "IntervalType")->setCurrentIndex(1);
+         Child<QTimeEdit>(&dialog, "dtInterval")->setTime(QTime(0, 0, 1));
+         Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
+       }},
+      // One an hour is 10 child orders, more than the lots.
+      {"dtInterval",
+       [](TdlgTransAlgoOrder& dialog) {
+         Quantity(dialog, "3", "2");
+         Click(&dialog, "LinkedMarket");
+         Child<QComboBox>(&dialog, "IntervalType")->setCurrentIndex(1);
+         Child<QTimeEdit>(&dialog, "dtInterval")->setTime(QTime(1, 0));
+         Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
+       }},
+      {"neOrderCount",
+       [](TdlgTransAlgoOrder& dialog) {
+         Quantity(dialog, "20000", "10001");
+         Click(&dialog, "LinkedMarket");
+       }},
+  };
+  for (const Refused& refused : cases) {
+    SCOPED_TRACE(refused.box);
+    std::string noted;
+    const std::string refusal = RefusedByTheExchange(refused.fill, [&](TdlgTransAlgoOrder& dialog) {
+      // Once the trader has read the refusal.
+      ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+      noted = AtTheRefusedBox(dialog, refused.box);
+      Picture(&dialog, QString("twap-refused.%1").arg(refused.box));
+    });
+    // The note tells the refusal without its code.
+    EXPECT_THAT(refusal, AllOf(StartsWith("ERROR: (30"), EndsWith(") " + noted)));
+  }
+  EXPECT_TRUE(Simulator.Select("ALGO_ALGOORDERS").empty());
+}
+
+/// One child order a second from 13:00 to 23:59:59, more than the exchange takes.
+void OneOrderASecond(TdlgTransAlgoOrder& dialog) {
+  TwapEntry::Quantity(dialog, "20000", "2");
+  Click(&dialog, "LinkedMarket");
+  Child<QComboBox>(&dialog, "IntervalType")->setCurrentIndex(1);
+  Child<QTimeEdit>(&dialog, "dtInterval")->setTime(QTime(0, 0, 1));
+  Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
+}
+
+/// On a laptop's screen at 200%, where the dialog scrolls its body, the box that the exchange's refusal names comes
+/// into sight with its note, in English and in Russian.
+struct TwapRefusalOnALaptop : TwapEntry, WithParamInterface<const char*> {
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    TwapEntry::SetUp();
+  }
+};
+
+TEST_P(TwapRefusalOnALaptop, BringsTheRefusedBoxAndWhyIntoSight) {
+  Main->showNormal();
+  Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+  Settle();
+  std::string noted;
+  bool seen = false;
+  RefusedByTheExchange(OneOrderASecond, [&](TdlgTransAlgoOrder& dialog) {
+    ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+    noted = AtTheRefusedBox(dialog, "dtInterval");
+    Settle();
+    seen = InSight(Child(&dialog, "dtInterval"));
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Picture(&dialog, QString("twap-refused-laptop-%1").arg(GetParam()));
+  });
+  EXPECT_THAT(noted, HasSubstr("10"));
+  EXPECT_TRUE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TwapRefusalOnALaptop, Values("English", "Russian"));
+
+TEST_F(TwapEntry, ARefusalThatFindsTheDialogClosedSaysWhichOfItsFieldsToChange) {
+  EXPECT_EQ(
+      RefusedOnceTheDialogHasClosed(OneOrderASecond),
+      "ERROR: (303) The work time at this interval makes 39,599 orders, more than 10,000: give a longer interval\n"
+      "The algo-packet was not entered: open \"Enter TWAP Order Algo-packet\" again, change \"Time between "
+      "orders\" and enter it.");
+  EXPECT_TRUE(Simulator.Select("ALGO_ALGOORDERS").empty());
+}
+
 TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUntilItIsCorrected) {
   EnterTwap([](TdlgTransAlgoOrder& dialog) {
     Quantity(dialog, "4", "2");
@@ -315,12 +420,23 @@ TEST_F(TwapEntryInRussian, TheExchangesRefusalOfMoreChildOrdersThanItTakesNamesI
                   Click(&dialog, "LinkedMarket");
                 },
                 [](TdlgTransAlgoOrder& dialog) {
-                  // The dialog stays on what the trader typed, to correct it, grouped as the lots are.
-                  EXPECT_EQ(TextOf(&dialog, "neOrderCount"), "10\u00A0001");
+                  // The dialog stays on what the trader typed, to correct it, in the box to mend, which tells why.
+                  ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+                  EXPECT_EQ(Child<TKelmaNumberEdit>(&dialog, "neOrderCount")->AsInteger(), 10001);
+                  EXPECT_EQ(AtTheRefusedBox(dialog, "neOrderCount"),
+                            "Число заявок должно быть от 1 до 10\u00A0000: укажите меньше заявок или время между ними");
                   Picture(&dialog, "twap-refused-orders-Russian");
                 }),
             "ОШИБКА: (303) Число заявок должно быть от 1 до 10\u00A0000: укажите меньше заявок или время между ними");
   EXPECT_TRUE(Simulator.Select("ALGO_ALGOORDERS").empty());
+}
+
+TEST_F(TwapEntryInRussian, TheRefusalThatFindsTheDialogClosedNamesTheFieldToChangeInRussian) {
+  EXPECT_EQ(RefusedOnceTheDialogHasClosed(OneOrderASecond),
+            "ОШИБКА: (303) При таком интервале за время работы выйдет заявок: 39\u00A0599, а можно не больше "
+            "10\u00A0000; укажите интервал длиннее\n"
+            "Алго-пакет не введён: снова откройте «Ввод алго-пакета заявок TWAP», исправьте «Время между заявками» и "
+            "введите его.");
 }
 
 TEST_F(TwapEntry, ADialogOpenedAsSoonAsTheAlgoSessionIsBackStaysOpen) {

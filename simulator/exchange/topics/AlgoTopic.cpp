@@ -30,9 +30,16 @@ const Row& CheckMember(Market& market, const Call& call) {
   return *user;
 }
 
-/// Refuses with a question: the same order is taken when it comes again with FORCE=Y.
+/// Refuses with a question: the same order is taken when it comes again with FORCE=Y. It names the field to change
+/// where the user would rather not, as a refusal of a field does (`RefuseField`).
 [[noreturn]] void AskToConfirm(const Phrase& text) {
-  Refuse(Code::BadPrice, text, {{"CONFIRM", "Y"}});
+  Refuse(Code::BadPrice, text, {{"CONFIRM", "Y"}, {"FIELD", "PRICELIMIT"}});
+}
+
+/// Refuses the value of one field of the call, which the reply's FIELD names, so that a terminal can take the user
+/// to it.
+[[noreturn]] void RefuseField(Code code, const Phrase& text, const char* field) {
+  Refuse(code, text, {{"FIELD", field}});
 }
 
 /// A swap's price is in points, and may be below zero.
@@ -65,69 +72,80 @@ Reply EnterTwap(Market& market, const Call& call) {
   CheckAccount(market, call.user, call);
   const Value& randomness = call["RANDOMCOEF"];
   if (!randomness.IsNull() && (randomness.Number() < Decimal() || randomness.Number() > Decimal(1)))
-    Refuse(Code::BadParameter, "The randomness must be from 0 to 1"_said);
+    RefuseField(Code::BadParameter, "The randomness must be from 0 to 1"_said, "RANDOMCOEF");
   const int64_t quantity = call["QUANTITY"].Int();
   if (quantity <= 0 || quantity > kMostLots)
-    Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(Phrase::Amount(kMostLots)));
+    RefuseField(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(Phrase::Amount(kMostLots)),
+                "QUANTITY");
   const Value mktLimit = call["MKTLIMIT"].IsNull() ? Value("M") : call["MKTLIMIT"];
   if (mktLimit != "L" && mktLimit != "M") Refuse(Code::BadParameter, "The order type is L or M"_said);
   // A limit order's child orders are at its price limit, or else at a shift from the market's price.
   const bool shifted = call["PRICESHIFTENTRYTYPE"] == "P" || call["PRICESHIFTENTRYTYPE"] == "A";
   if (mktLimit == "L" && call["PRICELIMIT"].IsNull() && !shifted)
-    Refuse(Code::BadPrice, "A limit order needs its price limit or a price shift"_said);
+    RefuseField(Code::BadPrice, "A limit order needs its price limit or a price shift"_said, "PRICELIMIT");
   if (mktLimit == "L" && !call["PRICELIMIT"].IsNull() && call["PRICELIMIT"].Number() <= Decimal() &&
       !IsSwap(market, call))
-    Refuse(Code::BadPrice, "A limit order needs its price limit"_said);
+    RefuseField(Code::BadPrice, "A limit order needs its price limit"_said, "PRICELIMIT");
   // Its child orders trade at the limit, which the trading system takes only on the instrument's price step.
   if (mktLimit == "L" && !call["PRICELIMIT"].IsNull() &&
       !call["PRICELIMIT"].Number().IsMultipleOf((*security)["MINSTEP"].Number()))
-    Refuse(Code::BadPrice,
-           "The price is not a multiple of the price step {1}"_said(Phrase::Amount((*security)["MINSTEP"])));
+    RefuseField(Code::BadPrice,
+                "The price is not a multiple of the price step {1}"_said(Phrase::Amount((*security)["MINSTEP"])),
+                "PRICELIMIT");
   if (shifted && (call["PRICESHIFT"].IsNull() || call["PRICESHIFT"].Number() < Decimal()))
-    Refuse(Code::BadPrice, "The price shift must be zero or above"_said);
+    RefuseField(Code::BadPrice, "The price shift must be zero or above"_said, "PRICESHIFT");
 
   const int now = Seconds(market.Time().Now().time);
   const bool fromNow = call["STARTENTRYTYPE"] != "U";
   const int start = fromNow ? now : Seconds(static_cast<int>(call["STARTTIME"].Int()));
   const int stop = Seconds(static_cast<int>(call["STOPTIME"].Int()));
-  if (call["STOPTIME"].IsNull()) Refuse(Code::BadParameter, "The order needs the time its work ends"_said);
+  if (call["STOPTIME"].IsNull())
+    RefuseField(Code::BadParameter, "The order needs the time its work ends"_said, "STOPTIME");
   if (stop <= now) {
-    Refuse(Code::BadParameter, "The order's work time ended at {1}, and it is {2} now: give a later end"_said(
-                                   ClockTime(TimeOfDay(stop)), ClockTime(TimeOfDay(now))));
+    RefuseField(Code::BadParameter,
+                "The order's work time ended at {1}, and it is {2} now: give a later end"_said(
+                    ClockTime(TimeOfDay(stop)), ClockTime(TimeOfDay(now))),
+                "STOPTIME");
   }
   if (stop <= start) {
-    Refuse(Code::BadParameter,
-           "The order's work time ends at {1}, before it begins at {2}: give an end after the start"_said(
-               ClockTime(TimeOfDay(stop)), ClockTime(TimeOfDay(start))));
+    RefuseField(Code::BadParameter,
+                "The order's work time ends at {1}, before it begins at {2}: give an end after the start"_said(
+                    ClockTime(TimeOfDay(stop)), ClockTime(TimeOfDay(start))),
+                "STOPTIME");
   }
   int64_t count = 0;
   const bool timed = call["INTERVALENTRYTYPE"] == "T";
   if (timed) {
     const int interval = Seconds(static_cast<int>(call["INTERVAL"].Int()));
-    if (interval <= 0) Refuse(Code::BadParameter, "The interval must be at least one second"_said);
+    if (interval <= 0) RefuseField(Code::BadParameter, "The interval must be at least one second"_said, "INTERVAL");
     count = std::max(1, (stop - start) / interval);
     if (count > kMostOrders) {
-      Refuse(Code::BadParameter,
-             "The work time at this interval makes {1} orders, more than {2}: give a longer interval"_said(
-                 Phrase::Amount(count), Phrase::Amount(kMostOrders)));
+      RefuseField(Code::BadParameter,
+                  "The work time at this interval makes {1} orders, more than {2}: give a longer interval"_said(
+                      Phrase::Amount(count), Phrase::Amount(kMostOrders)),
+                  "INTERVAL");
     }
   } else {
     count = call["ORDERSCOUNT"].Int();
     if (count <= 0 || count > kMostOrders)
-      Refuse(Code::BadParameter,
-             "The number of orders must be from 1 to {1}: give fewer orders, or a time between them"_said(
-                 Phrase::Amount(kMostOrders)));
+      RefuseField(Code::BadParameter,
+                  "The number of orders must be from 1 to {1}: give fewer orders, or a time between them"_said(
+                      Phrase::Amount(kMostOrders)),
+                  "ORDERSCOUNT");
   }
   if (count > quantity && timed) {
-    Refuse(
+    RefuseField(
         Code::BadQuantity,
         "There are {1} orders and {2} {2:lot;lots}: each order needs a lot; give more lots or a longer interval"_said(
-            Phrase::Amount(count), Phrase::Amount(quantity)));
+            Phrase::Amount(count), Phrase::Amount(quantity)),
+        "INTERVAL");
   }
   if (count > quantity) {
-    Refuse(Code::BadQuantity,
-           "There are {1} orders and {2} {2:lot;lots}: each order needs a lot; give more lots or fewer orders"_said(
-               Phrase::Amount(count), Phrase::Amount(quantity)));
+    RefuseField(
+        Code::BadQuantity,
+        "There are {1} orders and {2} {2:lot;lots}: each order needs a lot; give more lots or fewer orders"_said(
+            Phrase::Amount(count), Phrase::Amount(quantity)),
+        "ORDERSCOUNT");
   }
   CheckLimitNearMarket(market, call);
 

@@ -125,6 +125,22 @@ struct TwapEntry : AlgoSession {
     return prompts.Shown.size() == 1 ? prompts.Shown[0].message.toStdString() : "no single refusal";
   }
 
+  /// Enters a TWAP order filled as `fill` says, the dialog gone while the order is on its way to the exchange (as the
+  /// trader may close it once the trading session is lost), and the exchange refuses it: the refusal is told over the
+  /// main window. Its message, and on the next line what follows it.
+  std::string RefusedOnceTheDialogHasClosed(const std::function<void(TdlgTransAlgoOrder&)>& fill) {
+    ScriptedPrompts prompts;
+    Simulator.Algo().Inject(simulator::Fault::Stall().On(simulator::Request::Transaction));
+    EnterTwap(fill, [&](TdlgTransAlgoOrder& dialog) {
+      dialog.Release();
+      Simulator.Algo().Resume();
+    });
+    Modals.Answer(mrYes);
+    ChooseFromRowMenu(Secs, Algo->AlgoOrderFromToolbarTWAP->text());
+    if (!WaitFor([&] { return prompts.Shown.size() == 1; })) return "no single message";
+    return (prompts.Shown[0].message + '\n' + prompts.Shown[0].content).toStdString();
+  }
+
   /// Confirms the order ahead, opens the TWAP dialog from the instrument's row menu item `item` and waits until the
   /// exchange has the one TWAP order: false when none came.
   [[nodiscard]] bool SentFromTheRowMenu(const QString& item = "Enter TWAP Order Algo-packet...") {

@@ -132,32 +132,62 @@ TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUserWhoseWorkingOrdersTheSu
               ThrowsMessage<std::runtime_error>(HasSubstr("operators")));
 }
 
-TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndTermsOutsideTheirLimitsNamingEachLimit) {
-  for (const auto& [terms, refusal] : std::vector<std::pair<TextRecord, std::string>>{
-           {{{"ACCOUNT", kRival.account}}, "(309) Firm NRTH00100000 has no trading account 'HRBR002CURR0'"},
+TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndTermsOutsideTheirLimitsNamingEachLimitAndTheFieldToChange) {
+  // The reply's FIELD names the one field to change, so that a terminal can take the user to it.
+  struct Refused {
+    TextRecord terms;
+    std::string refusal;
+    std::string field;
+  };
+  for (const auto& [terms, refusal, field] : std::vector<Refused>{
+           {{{"ACCOUNT", kRival.account}}, "(309) Firm NRTH00100000 has no trading account 'HRBR002CURR0'", ""},
            {{{"MKTLIMIT", "L"}, {"PRICELIMIT", "92.501"}},
-            "(307) The price is not a multiple of the price step 0.0025"},
-           {{{"RANDOMCOEF", "1.5"}}, "(303) The randomness must be from 0 to 1"},
-           {{{"RANDOMCOEF", "-0.1"}}, "(303) The randomness must be from 0 to 1"},
-           {{{"STOPTIME", ""}}, "(303) The order needs the time its work ends"},
+            "(307) The price is not a multiple of the price step 0.0025",
+            "PRICELIMIT"},
+           {{{"MKTLIMIT", "L"}}, "(307) A limit order needs its price limit or a price shift", "PRICELIMIT"},
+           {{{"RANDOMCOEF", "1.5"}}, "(303) The randomness must be from 0 to 1", "RANDOMCOEF"},
+           {{{"RANDOMCOEF", "-0.1"}}, "(303) The randomness must be from 0 to 1", "RANDOMCOEF"},
+           {{{"STOPTIME", ""}}, "(303) The order needs the time its work ends", "STOPTIME"},
            {{{"STARTENTRYTYPE", "U"}, {"STARTTIME", "080050"}},
-            "(303) The order's work time ends at 08:00:40, before it begins at 08:00:50: give an end after the start"},
-           {{{"QUANTITY", "0"}}, "(308) The quantity must be from 1 to 1,000,000,000 lots"},
+            "(303) The order's work time ends at 08:00:40, before it begins at 08:00:50: give an end after the start",
+            "STOPTIME"},
+           {{{"QUANTITY", "0"}}, "(308) The quantity must be from 1 to 1,000,000,000 lots", "QUANTITY"},
            {{{"MKTLIMIT", "L"}, {"PRICESHIFTENTRYTYPE", "A"}, {"PRICESHIFT", "-1"}},
-            "(307) The price shift must be zero or above"},
+            "(307) The price shift must be zero or above",
+            "PRICESHIFT"},
            {{{"QUANTITY", "20000"}, {"ORDERSCOUNT", "10001"}},
-            "(303) The number of orders must be from 1 to 10,000: give fewer orders, or a time between them"},
-           {{{"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "0"}}, "(303) The interval must be at least one second"},
+            "(303) The number of orders must be from 1 to 10,000: give fewer orders, or a time between them",
+            "ORDERSCOUNT"},
+           {{{"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "0"}},
+            "(303) The interval must be at least one second",
+            "INTERVAL"},
            // Three hours from 08:00:00 at one order a second.
            {{{"QUANTITY", "20000"}, {"STOPTIME", "110000"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "1"}},
-            "(303) The work time at this interval makes 10,800 orders, more than 10,000: give a longer interval"},
+            "(303) The work time at this interval makes 10,800 orders, more than 10,000: give a longer interval",
+            "INTERVAL"},
            // Half an hour at a minute between orders.
            {{{"STOPTIME", "083040"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "100"}},
-            "(308) There are 30 orders and 4 lots: each order needs a lot; give more lots or a longer interval"},
+            "(308) There are 30 orders and 4 lots: each order needs a lot; give more lots or a longer interval",
+            "INTERVAL"},
            {{{"ORDERSCOUNT", "5"}},
-            "(308) There are 5 orders and 4 lots: each order needs a lot; give more lots or fewer orders"},
-           {{{"QUANTITY", "1"}, {"ORDERSCOUNT", "2"}}, "(308) There are 2 orders and 1 lot: each order needs a lot"}}) {
-    EXPECT_THAT([&] { Twap(terms); }, ThrowsMessage<std::runtime_error>(HasSubstr(refusal))) << refusal;
+            "(308) There are 5 orders and 4 lots: each order needs a lot; give more lots or fewer orders",
+            "ORDERSCOUNT"},
+           {{{"QUANTITY", "1"}, {"ORDERSCOUNT", "2"}},
+            "(308) There are 2 orders and 1 lot: each order needs a lot",
+            "ORDERSCOUNT"}}) {
+    std::string reply = "taken";
+    try {
+      Twap(terms);
+    } catch (const Refusal& refused) {
+      reply = refused.Text();
+    }
+    EXPECT_THAT(reply, HasSubstr(refusal));
+    const auto named = reply.find("FIELD=");
+    EXPECT_EQ(named == std::string::npos
+                  ? ""
+                  : reply.substr(named + 6, reply.find_first_of(std::string(";\0", 2), named) - named - 6),
+              field)
+        << refusal;
   }
   EXPECT_THAT(Twap({{"RANDOMCOEF", "1"}}), HasSubstr("entered"));
   EXPECT_THAT(exchange.Select("ALGO_ALGOORDERS"), SizeIs(1));
