@@ -699,8 +699,8 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
 }
 
 /// What keeps a user from a window on its screen: the window reaching past the work area, a button of its button row
-/// out of sight, a text cut, a list or grid too short for a row, one that scrolls inside a scrolling body while it
-/// could have given up height for the body to fit, or a body that scrolls across.
+/// out of sight, a text or a box's prompt cut, a list or grid too short for a row, one that scrolls inside a scrolling
+/// body while it could have given up height for the body to fit, or a body that scrolls across.
 QStringList OutOfReach(QWidget& window, const QScreen& screen) {
   QStringList faults;
   if (!screen.availableGeometry().contains(window.frameGeometry()))
@@ -762,7 +762,7 @@ QStringList OutOfReach(QWidget& window, const QScreen& screen) {
   if (form && form->BorderStyle() == TFormBorderStyle::Sizeable && scroller && scroller->Scrolls())
     faults << Format("the body, %d high, scrolls down in %d", scroller->widget()->height(),
                      scroller->viewport()->height());
-  return faults + ClippedTexts(window);
+  return faults + ClippedTexts(window) + CutPrompts(window);
 }
 
 /// A screen of the window tests, by the name that the tests take from it.
