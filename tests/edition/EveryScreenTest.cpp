@@ -827,6 +827,12 @@ TEST_P(EveryScreenWorkingSheet, LaysItsWindowsOutAsBeforeWhatCameWhenTheMainWind
   ASSERT_TRUE(opened);
   const TMDILayer& layer = *opened;
   const std::string laidOut = Places(layer);
+  // And on a small screen at its size, as a netbook's at 100%.
+  const QSize small(1100, 640);
+  ShowMainAt(small, QString("working.before.") + std::get<1>(GetParam()).desk);
+  const std::string smallLaidOut = Places(layer);
+  ASSERT_NO_FATAL_FAILURE(ShowMainFilling(ZoomedLaptopScreen()));
+  ASSERT_EQ(Places(layer), laidOut);
   ASSERT_NO_FATAL_FAILURE(Come(layer));
 
   ASSERT_NO_FATAL_FAILURE(ShowMainFilling(*QGuiApplication::primaryScreen()));
@@ -841,6 +847,9 @@ TEST_P(EveryScreenWorkingSheet, LaysItsWindowsOutAsBeforeWhatCameWhenTheMainWind
   ASSERT_NO_FATAL_FAILURE(ShowMainFilling(ZoomedLaptopScreen()));
   Picture(Main.Get(), PictureName("resized"));
   EXPECT_EQ(Places(layer), laidOut) << "resized back\n" << Captions(layer).join('\n').toStdString();
+
+  ShowMainAt(small, QString("working.after.") + std::get<1>(GetParam()).desk);
+  EXPECT_EQ(Places(layer), smallLaidOut) << "at 1100x640\n" << Captions(layer).join('\n').toStdString();
 }
 
 }  // namespace
