@@ -211,6 +211,8 @@ void TfrRfsTaker::AuctionTaken(TKelmaJob& job) {
     const TVynParams* params = execute ? execute->Params() : nullptr;
     const QChar side = params ? FirstChar(params->Get("BUYSELL")) : QChar();
     fMatchResult = side == u'B' ? BuyDealText() : side == u'S' ? SellDealText() : DealAt();
+    // The auction's end shows the deal alone, not why a take before it was refused.
+    fTakeRefusal.clear();
     if (params) fTradePrice = params->Get("PRICE").ToFixed();
     if (fIsExtMaker) {
       if (side == u'B') RfsSession->SetActionStatus(u's');

@@ -475,6 +475,8 @@ TEST_F(WhatWasChosenInRfs, ARefusedTakeSaysWhyInTheWindowWithTheBestPriceNowAndT
   ASSERT_TRUE(WaitFor([&] { return StatusText(taker).contains("You buy at "); })) << StatusText(taker).toStdString();
   EXPECT_FALSE(notice->isVisible());
   EXPECT_EQ(AuctionStatus(), "M");
+  // The take that dealt was the last: the deal shows without the refusal of the one before.
+  EXPECT_THAT(StatusText(taker).toStdString(), testing::Not(testing::HasSubstr("No quote stands")));
 }
 
 TEST_F(WhatWasChosenInRfs, LosesNothingOfATakeThatTheExchangeRefusesOnceTheAuctionHasEndedAndSaysWhyUnderTheEnd) {
