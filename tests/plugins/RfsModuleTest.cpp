@@ -62,7 +62,8 @@ TEST_F(RfsModule, ConnectsItsSessionWithTheTradingOneAndStandsBeforeTools) {
 
   IVynBrowser* securities = OpenTable("RfsSecs");
   ASSERT_NE(securities, nullptr);
-  EXPECT_EQ(securities->GetGridView()->Records().Count(), 5);
+  // The practice exchange's five spot instruments and its swap.
+  EXPECT_EQ(securities->GetGridView()->Records().Count(), 6);
 }
 
 /// The main window with both modules' menus, in a language.

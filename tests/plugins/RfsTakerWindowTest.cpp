@@ -89,6 +89,37 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
   EXPECT_TRUE(WaitFor([&] { return dollars() - before == 3'000'000; })) << dollars() - before;
 }
 
+TEST_F(RfsTakerWindow, AsksForASwapChosenWithTheSwapButtonAndDealsOnItsLegsDifference) {
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
+  ASSERT_NE(taker, nullptr);
+  taker->SetSecType(TfrRfsTaker::TSecType::stSwap);
+  auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+  ASSERT_TRUE(WaitFor([&] { return security->ListSource() && security->ListSource()->Records().Count() > 0; }));
+  EXPECT_EQ(security->ListSource()->Records().Count(), 1);
+  ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "USD_TODTOM"));
+  EXPECT_EQ(test::TextOf(taker, "TakeSell"), "Buy/Sell USD");
+  EXPECT_EQ(test::TextOf(taker, "TakeBuy"), "Sell/Buy USD");
+  // Both legs' dates.
+  EXPECT_TRUE(Child<QLabel>(taker, "SettleDate2")->isVisible());
+  EXPECT_FALSE(test::TextOf(taker, "SettleDate2").isEmpty());
+  ASSERT_TRUE(Quoted(taker));
+  // Near the trading system's overnight swap, in its four decimals.
+  EXPECT_NEAR(std::stod(taker->SellPrice().toStdString()), 0.0325, 0.005) << taker->SellPrice().toStdString();
+  EXPECT_EQ(taker->SellPrice().section('.', 1).size(), 4) << taker->SellPrice().toStdString();
+  test::Picture(taker->window(), "rfs-taker-swap");
+
+  // Buy/Sell: the first leg buys three million dollars, which the trader's roubles fund.
+  const QString bid = taker->SellPrice();
+  Click(taker, "TakeSell");
+
+  ASSERT_TRUE(WaitFor([&] { return StatusText(taker).contains("You sell at " + bid); }))
+      << StatusText(taker).toStdString();
+  EXPECT_EQ(AuctionStatus(), "M");
+  const auto trade = Simulator.Select("RFS_TRADES", {{"FIRMID", "NRTH00100000"}}).at(0);
+  EXPECT_EQ(trade.at("SECCODE"), "USD_TODTOM");
+  EXPECT_EQ(trade.at("BUYSELL"), "S");
+}
+
 TEST_F(RfsTakerWindow, TakesTheBestOfTwoMakersOffersAtThePriceThatTheButtonAndTheAuctionsListShow) {
   TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);

@@ -184,7 +184,13 @@ Reply StartAuction(Market& market, const Call& call) {
   return Answer(Code::Done, "RFS #{1} started"_said(number));
 }
 
-/// The units of the base currency in that many lots, and what they cost in the quote currency at the price.
+/// A swap's price is the difference of its legs, which the taker's BUYSELL buys or sells on the second leg.
+bool IsRfsSwap(const Row& security) {
+  return security["SWAP"] == "Y";
+}
+
+/// The units of the base currency in that many lots, and what they cost in the quote currency at the price: for a
+/// swap, what the difference of its legs costs.
 struct Sum {
   Decimal amount;
   Decimal cost;
@@ -215,8 +221,18 @@ void CheckCovered(Market& market, const Row& security, const Value& firm, const 
            "The deal's value is too large for the exchange: give a smaller amount or a lower price"_said);
   const Row* settling = SettlingAccount(market, firm, account);
   if (!settling) return;
-  CheckOutsideTradeCovered(market, *settling, buys, security["FACEUNIT"], security["CURRENCYID"], sum->amount,
-                           sum->cost);
+  const Value& base = security["FACEUNIT"];
+  const Value& quote = security["CURRENCYID"];
+  if (!IsRfsSwap(security))
+    return CheckOutsideTradeCovered(market, *settling, buys, base, quote, sum->amount, sum->cost);
+  // The first leg of a swap goes the other way at the base rate and settles first; the buyer pays the difference of the
+  // legs on the second, as the trading system holds a swap.
+  const std::optional<Decimal> firstLeg = CheckedCost(security, security["BASEPRICE"].Number(), lots);
+  if (!firstLeg)
+    Refuse(Code::BadQuantity,
+           "The deal's value is too large for the exchange: give a smaller amount or a lower price"_said);
+  CheckOutsideTradeCovered(market, *settling, !buys, base, quote, sum->amount, *firstLeg);
+  if (buys && sum->cost > Decimal()) CheckOutsideTradeCovered(market, *settling, true, base, quote, {}, sum->cost);
 }
 
 /// Why the firm's account could not fund the deal, as `CheckCovered` would refuse it, or none where it could.
@@ -247,6 +263,9 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
   // The quote passed the check of its value for the whole of the auction's lots, and a take deals on no more.
   const Sum sum = SumOf(security, lots, price).value();
   const Value time = market.Time().Now().time;
+  // A swap's value is that of its first leg, as the trading system shows it.
+  const bool swap = IsRfsSwap(security);
+  const Decimal value = swap ? Cost(security, security["BASEPRICE"].Number(), lots) : sum.cost;
   const auto side = [&](const Row& party, const Row& other, const char* buySell) {
     trades.Put({{"TRADENO", number},
                 {"BUYSELL", buySell},
@@ -257,7 +276,7 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
                 {"SECCODE", auction["SECCODE"]},
                 {"PRICE", price},
                 {"QUANTITY", lots},
-                {"VALUE", sum.cost},
+                {"VALUE", value},
                 {"FIRMID", party["FIRMID"]},
                 {"USERID", party["USERID"]},
                 {"ACCOUNT", party["ACCOUNT"]},
@@ -273,8 +292,9 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
   for (const auto& [party, partyBuys] : {std::pair<const Row*, bool>{&auction, buys}, {&taken, !buys}}) {
     const Row* account = SettlingAccount(market, (*party)["FIRMID"], (*party)["ACCOUNT"]);
     if (!account) continue;
+    // The legs of a swap cancel out in the base currency.
     SettleOutsideTrade(market, (*party)["FIRMID"], (*account)["BANKACCID"], partyBuys, security["FACEUNIT"],
-                       security["CURRENCYID"], sum.amount, sum.cost);
+                       security["CURRENCYID"], swap ? Decimal() : sum.amount, sum.cost);
   }
   // Matched first, so that its best prices stay those that it was taken at.
   auction.Set({{"STATUS", "M"}, {"TRADENO", number}, {"TRADEBUYSELL", buys ? "B" : "S"}, {"TRADEPRICE", price}});

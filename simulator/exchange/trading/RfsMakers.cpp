@@ -218,7 +218,8 @@ void RfsMakers::FollowTaker(Time now) {
     nextAuction_ = now + RollPause(10'000, 20'000);
     std::vector<const Row*> securities;
     for (const Row& each : market_["RFS_SECURITIES"].Rows()) {
-      if (each["STATUS"] == "A") securities.push_back(&each);
+      // The robot trades spot alone.
+      if (each["STATUS"] == "A" && each["SWAP"] != "Y") securities.push_back(&each);
     }
     if (securities.empty()) return;
     const Row& security = *securities[random_() % securities.size()];

@@ -599,6 +599,55 @@ TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsA
   EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}}), IsEmpty());
 }
 
+TEST_F(Rfs, ASwapIsQuotedNearTheTradingSystemsAndSettlesTheDifferenceOfItsLegsHeldToItsFirstLeg) {
+  EXPECT_THAT(Show("RFS_SECURITIES", {"SECCODE", "SETTLEDATE2"}, {{"SWAP", "Y"}}),
+              ElementsAre(testing::MatchesRegex("USD_TODTOM [0-9]+")));
+  const auto netted = [&](const char* currency) {
+    const auto rows = exchange.Select(
+        "POSITIONS",
+        {{"FIRMID", kTrader.firm}, {"BANKACCID", "NRTH00100001"}, {"CURRCODE", currency}, {"TAG", "CASH"}});
+    return rows.empty() || rows.at(0).at("NETOBL").empty() ? 0.0 : std::stod(rows.at(0).at("NETOBL"));
+  };
+  const auto take = [&](const std::string& auction, const char* side) -> std::string {
+    const TextRecord row = exchange.Select("RFS_AUCTIONS", {{"AUCTIONID", auction}}).at(0);
+    try {
+      return exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                              {{"AUCTIONID", auction},
+                               {"BUYSELL", side},
+                               {"PRICE", row.at(side == std::string("B") ? "BESTOFFER" : "BESTBID")}});
+    } catch (const Refusal& refusal) {
+      return refusal.what();
+    }
+  };
+  // The overnight dollar swap of the trading system last dealt at 0.0325.
+  Start({{"SECCODE", "USD_TODTOM"}});
+  Wait(2s);
+  const auto quotes = exchange.Select("RFS_QUOTES", {{"AUCTIONID", "5000000001"}, {"STATUS", "O"}});
+  ASSERT_THAT(quotes, SizeIs(2));
+  for (const auto& quote : quotes) {
+    EXPECT_NEAR(std::stod(quote.at("BUYPRICE")), 0.0325, 0.001);
+    EXPECT_GT(std::stod(quote.at("SELLPRICE")), std::stod(quote.at("BUYPRICE")));
+  }
+  const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  const double dollars = netted("USD");
+  const double roubles = netted("RUB");
+
+  EXPECT_THAT(take("5000000001", "B"), StartsWith("(100) Trade"));
+
+  // The legs cancel out in dollars, and the buyer pays their difference; the trade is worth its first leg.
+  EXPECT_DOUBLE_EQ(netted("USD"), dollars);
+  EXPECT_NEAR(netted("RUB") - roubles, -2000 * std::stod(offer), 0.005);
+  EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "VALUE"}, {{"FIRMID", kTrader.firm}}), ElementsAre("B 185000"));
+
+  // Dollars are traded with full pre-funding: a swap whose first leg sells more of them than the settlement account
+  // holds, two million, is refused, and the one whose first leg buys them deals.
+  Start({{"SECCODE", "USD_TODTOM"}, {"QUANTITY", "3000"}});
+  Wait(2s);
+  EXPECT_THAT(take("5000000002", "B"), HasSubstr("(308) Settlement account 'NRTH00100001' may not trade without full "
+                                                 "pre-funding: its planned USD would fall to -1,000,000.00"));
+  EXPECT_THAT(take("5000000002", "S"), StartsWith("(100) Trade"));
+}
+
 TEST_F(Rfs, RefusesAQuoteWorthMoreThanTheLargestNumberWhereNoHighestPriceBoundsIt) {
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MAXPRICE", ""}});
   Start();
