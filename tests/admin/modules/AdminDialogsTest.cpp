@@ -639,5 +639,36 @@ INSTANTIATE_TEST_SUITE_P(OperatorAndFirmAdministrator, ForcedPasswordChange,
                                 std::pair{&simulator::kFirmAdmin, "SetUserPassword"}),
                          [](const auto& info) { return std::string(info.param.first->id); });
 
+/// The operator who ticks the holdings check of a trading account is asked to confirm it in the words of the box that
+/// he ticked, which are the exchange's own words for the account's flag, and finds the dialog under the same name.
+TEST_F(AdminWindows, TheHoldingsCheckIsConfirmedInTheWordsOfItsBoxInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOnAs(simulator::kOperator);
+  Settings().Profile().ConfirmTransactions = true;
+  TfrBaseBrowse* accounts = OpenAt("TrdAcc", {{"TRDACCID", "LRCH003CURR0"}});
+  QString box;
+  QString caption;
+  QStringList confirmation;
+  Modals.Drive([&](TForm& dialog) {
+    AwaitTheRows(dialog);
+    caption = dialog.windowTitle();
+    auto* check = Child<QCheckBox>(&dialog, "CheckHoldings");
+    box = check->text().remove('&');
+    Click(check);
+    Modals.Drive([&](TForm& asked) {
+      confirmation = VisibleTexts(&asked);
+      Click(&asked, "Cancel");
+    });
+    Click(&dialog, "Ok");
+    Press(&dialog, "Escape");
+  });
+  ChooseFromRowMenu(accounts, "SetTrdAccCheckHoldings");
+  Settings().Profile().ConfirmTransactions = false;
+  ASSERT_FALSE(confirmation.isEmpty());
+  EXPECT_TRUE(confirmation.join('\n').contains(box, Qt::CaseInsensitive))
+      << box.toStdString() << " in " << confirmation.join('\n').toStdString();
+  EXPECT_TRUE(Action("SetTrdAccCheckHoldings").text().remove('&').startsWith(caption)) << caption.toStdString();
+}
+
 }  // namespace
 }  // namespace salvent
