@@ -225,6 +225,35 @@ TEST_F(Dialog, OfFixedSizeThatGrowsKeepsItsPlaceAndComesBackInsideOnlyWhereItWou
   EXPECT_EQ(dialog->y(), placed.y());
 }
 
+/// A sizeable dialog that its controls grow once shown, as the data sets on a page that shows the file of a set on a
+/// laptop's screen at 200%: against the bottom edge it comes back up by what it grew, and one that grows past the work
+/// area's height keeps its caption in sight at the top.
+TEST_F(Dialog, SizeableThatGrowsComesBackInsideOnlyWhereItWouldReachPast) {
+  const QRect laptop = LaptopScreen().availableGeometry();
+  Main->SetBounds({laptop.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TSizeableDialog>();
+  const auto grow = [dialog](int by) {
+    const int height = dialog->height();
+    dialog->Kind->setMinimumHeight(dialog->Kind->height() + by);
+    return WaitFor([&] { return dialog->height() > height; });
+  };
+  const QPoint placed = laptop.topLeft() + QPoint(30, 40);
+  dialog->move(placed);
+  ASSERT_TRUE(grow(30));
+  EXPECT_EQ(dialog->pos(), placed);
+
+  dialog->move(placed.x(), laptop.bottom() + 1 - Whole(*dialog).height());
+  ASSERT_TRUE(laptop.contains(Whole(*dialog)));
+  ASSERT_TRUE(grow(30));
+  EXPECT_TRUE(laptop.contains(Whole(*dialog)));
+  EXPECT_EQ(Whole(*dialog).bottom(), laptop.bottom());
+  EXPECT_EQ(dialog->x(), placed.x());
+
+  ASSERT_TRUE(grow(laptop.height()));
+  EXPECT_EQ(Whole(*dialog).top(), laptop.top());
+  EXPECT_EQ(dialog->x(), placed.x());
+}
+
 TEST_F(Dialog, ThatWasNeverShownKeepsItsStoredPlace) {
   Load("x='30' y='40'");
   CreateOwned<TSampleDialog>();

@@ -84,10 +84,11 @@ void TdlgBase::KeepOnScreen() {
 
 /// The layout of a dialog of fixed size may settle only as the dialog shows, as with a scrolling body wider by its bar
 /// or rows that came in, at a size other than the one that it was placed for: it then comes back inside the work area.
-/// A hidden dialog has its resizes as it shows.
+/// A hidden dialog has its resizes as it shows. So does a sizeable one that its controls grow once shown, as the data
+/// sets on a page that shows the file of a set: where it grows past the work area, its caption stays in sight.
 void TdlgBase::resizeEvent(QResizeEvent* event) {
   TfmBase::resizeEvent(event);
-  if (IsSizeable()) return;
+  if (IsSizeable() && (!isVisible() || fFollowingScreen)) return;
   const QRect whole(pos(), size().grownBy(WindowFrameOf(*this)));
   const QRect workArea = WorkAreaOf(whole);
   if (!workArea.contains(whole)) move(PlaceInside(whole, workArea));
