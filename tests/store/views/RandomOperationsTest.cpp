@@ -181,6 +181,98 @@ TEST(LargeView, KeepsEqualsByRowIdWhileRowsMoveWithinAndAcrossBlocks) {
   }
 }
 
+/// A view keeps its records' places in pages of 4096; the places freed as records go are taken again by those that
+/// come.
+TEST(LargeView, KeepsEachRowsRecordWhileRecordsComeAndGoOverSeveralPagesOfPlaces) {
+  TestTable table("ID key, SIDE, PRICE int64");
+  std::minstd_rand random;
+  const auto pick = [&](int bound) { return static_cast<int>(random() % bound); };
+  const auto isBuy = [](const TVynRecord* record) { return record->GetDataN("SIDE") == 1; };
+  std::list<Replay> views;
+  for (const Definition& definition : std::vector<Definition>{{"PRICE"}, {"PRICE desc", "SIDE = 1", isBuy}, {"ID"}}) {
+    views.emplace_back(table, definition);
+  }
+  int nextID = 0;
+  const auto insert = [&](int count) {
+    for (int i = 0; i < count; ++i) table->Insert({nextID++, pick(2), pick(1000)});
+  };
+  const auto randomRecord = [&] { return table->Records()[pick(table->Records().Count())]; };
+  const auto erase = [&](int count) {
+    for (int i = 0; i < count; ++i) randomRecord()->Delete();
+  };
+  const auto change = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      TVynRecord* record = randomRecord();
+      record->Modify([&] {
+        record->SetDataN("PRICE", pick(1000));
+        if (i % 3 == 0) record->SetDataN("SIDE", pick(2));
+      });
+    }
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Step;
+  } steps[] = {
+      {"filled over three pages", [&] { insert(10'000); }},
+      {"a third deleted, at random through the pages", [&] { erase(3'333); }},
+      {"as many inserted in the freed places", [&] { insert(3'333); }},
+      {"records moved, and taken out of and back into the filtered view", [&] { change(3'000); }},
+      {"one deleted and one inserted, in turn",
+       [&] {
+         for (int i = 0; i < 2'000; ++i) {
+           erase(1);
+           insert(1);
+         }
+       }},
+      {"sorted by another order", [&] { views.front().View().SetOrderBy("SIDE, PRICE desc"); }},
+      {"and by the first again, then moved",
+       [&] {
+         views.front().View().SetOrderBy("PRICE");
+         change(1'000);
+       }},
+      {"emptied and filled again, with row ids from the start",
+       [&] {
+         table->Clear();
+         insert(9'000);
+       }},
+      {"mostly emptied, filled again and moved",
+       [&] {
+         erase(8'000);
+         insert(5'000);
+         change(1'000);
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Step();
+    for (const Replay& view : views) view.Check();
+    for (int row = 0; row < table->Records().Count(); row += 97) {
+      const TVynRecord* record = table->Records()[row];
+      ASSERT_EQ(table->PrimaryView()->RecordOf({record->GetDataN("ID")}), record);
+    }
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+/// In a view too large for the processor's cache the blocks of a record's move are found ahead of the move and kept for
+/// it; a record that left the view and came back moves as before while other rows have gone between.
+TEST(LargeView, FindsTheBlocksOfAMoveAgainAfterOtherRowsHaveGone) {
+  TestTable table("ID key, SIDE, PRICE int64");
+  TVynView& buys = *table.View("PRICE", "SIDE = 1");
+  constexpr int Count = 460'000;
+  for (int id = 0; id < Count; ++id) table->Insert({id, 1, id});
+  table.Set(10, "PRICE", 300'000);
+  table.Set(10, "SIDE", 0);
+  table.Set(10, "PRICE", 10);
+  for (int id = 200'000; id < 220'000; ++id) table->Delete({id});
+  table.Set(10, "SIDE", 1);
+  table.Set(10, "PRICE", 300'000);
+  const int row = buys.IndexOf(table.Row(10));
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(buys.Records()[row - 1], table.Row(299'999));
+  EXPECT_EQ(buys.Records()[row + 1], table.Row(300'000));
+}
+
 TEST(LargeView, IsSortedOnSeveralThreads) {
   TestTable table("ID, PRICE");
   for (int id = 0; id < 20'000; ++id) table->Insert({id, id * 7919 % 1000});
