@@ -87,7 +87,7 @@ TEST(AuxiliarySession, LogsOnToTheRequestForStreamSystemWithAnEmptyPassword) {
   ASSERT_FALSE(rfs.FatalError()) << rfs.ErrorMessage().toStdString();
 
   const TVynTable& securities = session.Open("RFS:SECURITIES");
-  EXPECT_EQ(securities.Records().Count(), 5);
+  EXPECT_EQ(securities.Records().Count(), 6);
   EXPECT_EQ(securities.Records().First()->AsString("SECBOARD"), "RFSP");
   const TVynParams auction = {
       {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"DIRECTION", "B"}, {"QUANTITY", 1}, {"DURATION", 30}};
