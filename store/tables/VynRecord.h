@@ -190,8 +190,8 @@ public:
     if (!HasOldValues() || fRowState == rsOriginal || fRowFlags.Has(rfSwapped)) return nullptr;
     return fReadsOriginal ? fBuffer.Proposed : fBuffer.Original;
   }
-  /// Whether the edit has changed the column; true when that isn't known. Defined in VynTable.h.
-  inline bool IsChanged(const TVynColumn* column) const;
+  /// Whether the edit has changed the column; true when that isn't known.
+  bool IsChanged(const TVynColumn* column) const;
   /// Keeps a lookup's stored position if it still leads to the record of its key, and otherwise has it found again at
   /// the next read.
   void RevalidateReference(const TVynColumn* reference);
@@ -222,8 +222,6 @@ private:
   /// Notify, straight to the table while the record is in its list.
   void Announce(TVynAction action);
   std::byte* ChooseBuffer() const;
-  /// IsChanged by the values in the two buffers.
-  bool IsChangedInBuffers(const TVynColumn* column) const;
   /// IsChanged for a text column, whose slot may hold one value in other bytes, or one that isn't stored as it is read,
   /// when the bytes of its slot don't tell.
   bool IsChangedAsRead(const TVynColumn* column) const;

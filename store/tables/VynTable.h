@@ -206,15 +206,6 @@ private:
 
 /// Keeps a table in a load status for a scope; by default that freezes its controls. Leaving calls listeners and may
 /// rebuild views: their errors are thrown, unless another is already on its way.
-/// Beside the table, whose account of the columns written in an edit answers for most columns without reading the
-/// record's buffers. The copy that an edit makes holds each object anew, in other bytes.
-inline bool TVynRecord::IsChanged(const TVynColumn* column) const {
-  const bool written = (fTable->fWritten >> (column->Index() & 63) & 1) != 0;
-  if (fTable->fEdited == this && !written && HasOldValues() && column->IsPlain() && column->DataType() != dtCustomData)
-    return false;
-  return IsChangedInBuffers(column);
-}
-
 class TVynLoadScope {
 public:
   explicit TVynLoadScope(TVynTable& table, TVynTableStatus status = vtsUploads);

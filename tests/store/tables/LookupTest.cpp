@@ -33,6 +33,25 @@ TEST_F(Lookup, ShowsTheMastersValueInSmallAndLargeTables) {
   EXPECT_EQ(VynErrorOf([&] { orders.Row(1)->GetAsRowN("QTY"); }), "Only reference columns can be looked up");
 }
 
+/// A key written in an edit changes the master's value that a view orders by and that a calculation starts from, though
+/// the lookup column itself was never written.
+TEST_F(Lookup, ThatFollowsAKeyWrittenInAnEditReordersItsViewAndIsCalculatedAgain) {
+  AddLookup();
+  TVynColumn* label = orders->Columns().Add("LABEL", dtAnsiString);
+  label->SetExpression("FIRM.NAME + '!'");
+  label->SetExpressionOrig(orders.Column("FIRM.NAME"));
+  firms->Insert({5, "Alpha"});
+  orders->Insert({1, 3});
+  orders->Insert({2, 7});
+  const TVynView* byName = orders.View("FIRM.NAME");
+  ASSERT_THAT(ValuesOf(byName, "NO"), ElementsAre(2, 1));
+
+  orders.Set(1, "FIRM", 5);
+
+  EXPECT_THAT(ValuesOf(byName, "NO"), ElementsAre(1, 2));
+  EXPECT_THAT(ValuesOf(orders.get(), "LABEL"), ElementsAre("Alpha!", "Seven!"));
+}
+
 TEST_F(Lookup, IsWrongOnceTheMasterRecordHasMovedUntilItsKeyIsWrittenAgain) {
   AddLookup();
   orders->Insert({1, 3});

@@ -183,6 +183,32 @@ TEST(Record, TellsItsViewsWhatItsEditChangedWhileOtherRecordsAreEdited) {
   EXPECT_THAT(ValuesOf(byQty, "ID"), ElementsAre(1, 2, 3));
 }
 
+/// Past 64 columns a written column is seen as changed whatever its index, and one that shares its note with a written
+/// column is told by its values.
+TEST(Record, TellsWhatItsEditChangedAmongMoreThanSixtyFourColumns) {
+  QStringList columns{"ID key"};
+  for (int index = 1; index < 70; ++index) columns << Format("C%d", index);
+  TestTable table(columns.join(", "), {{1}, {2}});
+  const TVynView* byLast = table.View("C66");
+  TVynRecord* first = table.Row(1);
+  const auto changed = [&](const char* column) { return first->IsChanged(table.Column(column)); };
+  table.Set(2, "C66", 9);
+  ASSERT_THAT(ValuesOf(byLast, "ID"), ElementsAre(2, 1));
+
+  first->Edit();
+  first->SetDataN("C66", 5);
+  first->SetDataN("C1", Null);
+  EXPECT_TRUE(changed("C66"));
+  EXPECT_FALSE(changed("C2"));
+  EXPECT_FALSE(changed("C1"));
+  EXPECT_FALSE(changed("C65"));
+  first->SetDataN("C65", 3);
+  EXPECT_TRUE(changed("C65"));
+  EXPECT_FALSE(changed("C1"));
+  first->Post();
+  EXPECT_THAT(ValuesOf(byLast, "ID"), ElementsAre(1, 2));
+}
+
 TEST(Record, ThatBreaksAConstraintLeavesTheTableAsItWas) {
   TestTable table("ID key, QTY", {{1, 10}, {2, 20}});
   EXPECT_EQ(VynErrorOf([&] { table->Insert({Null, 1}); }), "Column \"T.ID\" cannot contain null");
