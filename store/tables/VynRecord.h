@@ -222,6 +222,8 @@ private:
   /// Notify, straight to the table while the record is in its list.
   void Announce(TVynAction action);
   std::byte* ChooseBuffer() const;
+  /// IsChanged by the values in the two buffers, which the record holds.
+  bool IsChangedInBuffers(const TVynColumn* column) const;
   /// IsChanged for a text column, whose slot may hold one value in other bytes, or one that isn't stored as it is read,
   /// when the bytes of its slot don't tell.
   bool IsChangedAsRead(const TVynColumn* column) const;

@@ -47,11 +47,16 @@ void TVynRecord::MarkWritten(const TVynColumn* column) {
 
 bool TVynRecord::IsChanged(const TVynColumn* column) const {
   if (!HasOldValues()) return true;
-  const TVynDataType type = column->DataType();
   // The table's account of the columns written in its latest edit answers for most columns without reading the
   // buffers. The copy that an edit makes holds each object anew, in other bytes.
-  const bool written = (fTable->fWritten >> (column->Index() & 63) & 1) != 0;
-  if (fTable->fEdited == this && !written && column->IsPlain() && type != dtCustomData) return false;
+  if (fTable->fEdited == this && column->IsPlain() && column->DataType() != dtCustomData &&
+      (fTable->fWritten >> (column->Index() & 63) & 1) == 0)
+    return false;
+  return IsChangedInBuffers(column);
+}
+
+bool TVynRecord::IsChangedInBuffers(const TVynColumn* column) const {
+  const TVynDataType type = column->DataType();
   // A slot with the same bytes holds the same value, and a fixed one with other bytes another; different bytes of a
   // char slot may still end in the same text.
   if (column->IsPlain() && (type == dtChar || !VynTextTypes.Has(type))) {

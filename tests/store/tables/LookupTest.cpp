@@ -52,6 +52,22 @@ TEST_F(Lookup, ThatFollowsAKeyWrittenInAnEditReordersItsViewAndIsCalculatedAgain
   EXPECT_THAT(ValuesOf(orders.get(), "LABEL"), ElementsAre("Alpha!", "Seven!"));
 }
 
+/// A number written to a lookup column, as it is or in a Variant, is refused alike and leaves it on its master.
+TEST_F(Lookup, TakesNoNumberIntoItself) {
+  orders->Columns().Add("FIRM.ID", "FIRMS", "FIRM", "ID", "ID");
+  TVynRecord* order = orders->Insert({1, 3});
+  const auto write = [&](const Variant& boxed, auto value) {
+    order->Edit();
+    const QString typedError = VynErrorOf([&] { order->SetDataN("FIRM.ID", value); });
+    EXPECT_EQ(typedError, VynErrorOf([&] { order->SetDataN("FIRM.ID", boxed); }));
+    order->Post();
+    EXPECT_EQ(order->GetDataN("FIRM.ID"), 3) << qPrintable(typedError);
+    EXPECT_EQ(order->GetAsRowN("FIRM"), firms.Row(3));
+  };
+  write(Variant(7), 7);
+  write(Variant(std::int64_t{7}), std::int64_t{7});
+}
+
 TEST_F(Lookup, IsWrongOnceTheMasterRecordHasMovedUntilItsKeyIsWrittenAgain) {
   AddLookup();
   orders->Insert({1, 3});
