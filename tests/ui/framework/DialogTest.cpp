@@ -145,7 +145,19 @@ protected:
   }
   bool IsCentred(const TForm* dialog) const { return dialog->Bounds() == CenteredIn(dialog->size(), Main->Bounds()); }
 
+  /// Opens the dialog over the main window on the tall screen.
+  template <class T, class... Args>
+  T* OpenOnTheTallScreen(Args&&... arguments) {
+    Main->SetBounds({Tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
+    return Open<T>(std::forward<Args>(arguments)...);
+  }
+  /// How far down its window the control lies.
+  static int Top(const QWidget* control) { return control->mapTo(control->window(), QPoint()).y(); }
+
   TfmBase* Main = Open<TfmBase>();
+  /// The work areas of the tall screen on which windows open and of a laptop's screen at 200%.
+  const QRect Tall = Main->screen()->availableGeometry();
+  const QRect Zoomed = ZoomedLaptopScreen().availableGeometry();
 };
 
 TEST_F(Dialog, ComesBackWhereItWasLeftAndUncoversItsCopies) {
@@ -358,39 +370,36 @@ struct TColumnsDialog : TdlgBaseOkCancel {
 };
 
 TEST_F(Dialog, OnANarrowScreenItsColumnsLieOneBelowTheOtherRatherThanScrollAcross) {
-  const QRect tall = Main->screen()->availableGeometry();
-  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
   const auto sideBySide = [](const TColumnsDialog& dialog) {
     return dialog.edAccount->mapTo(&dialog, QPoint()).x() >
            dialog.edOrder->mapTo(&dialog, QPoint(dialog.edOrder->width(), 0)).x();
   };
-  Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
-  auto* dialog = Open<TColumnsDialog>();
+  auto* dialog = OpenOnTheTallScreen<TColumnsDialog>();
   EXPECT_TRUE(sideBySide(*dialog));
   const int width = dialog->width();
-  ASSERT_GT(width, zoomed.width());
+  ASSERT_GT(width, Zoomed.width());
 
-  Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+  Main->SetBounds({Zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
   dialog = Open<TColumnsDialog>();
   EXPECT_FALSE(sideBySide(*dialog));
   EXPECT_GT(dialog->edAccount->mapTo(dialog, QPoint()).y(), dialog->edOrder->mapTo(dialog, QPoint()).y());
-  EXPECT_TRUE(zoomed.contains(Whole(*dialog)));
+  EXPECT_TRUE(Zoomed.contains(Whole(*dialog)));
   const TBodyScroller* scroller = TBodyScroller::Of(*dialog);
   EXPECT_FALSE(scroller && scroller->ScrollsSideways());
 
-  // Moved to a tall screen and shown again, the columns lie side by side again.
+  // Moved to a Tall screen and shown again, the columns lie side by side again.
   dialog->hide();
-  dialog->move(tall.topLeft() + QPoint(100, 100));
+  dialog->move(Tall.topLeft() + QPoint(100, 100));
   ShowActive(dialog);
   EXPECT_TRUE(sideBySide(*dialog));
   EXPECT_EQ(dialog->width(), width);
 }
 
-/// Three boxes, a list and four options below it: too tall for a laptop's screen at 200% even with a list of a few
+/// Three boxes, a list and four options below it: too Tall for a laptop's screen at 200% even with a list of a few
 /// lines, unless the options come up beside the boxes; a last option could only lie beside a box too wide for both.
-/// With a `tall` figure below them, all this scrolls there even so, above the buttons.
+/// With a `Tall` figure below them, all this scrolls there even so, above the buttons.
 struct TRoomDialog : TdlgBaseOkCancel {
-  explicit TRoomDialog(bool tall = false) : TdlgBaseOkCancel(MainForm()) {
+  explicit TRoomDialog(bool Tall = false) : TdlgBaseOkCancel(MainForm()) {
     SetBorderStyle(TFormBorderStyle::Sizeable);
     TLayoutItems options;
     for (int i = 0; i < 4; ++i)
@@ -399,7 +408,7 @@ struct TRoomDialog : TdlgBaseOkCancel {
     const TLayoutItem wideRoom = RoomFor(Last);
     for (int i = 0; i < 40; ++i) Names->addItem(QString("Name %1").arg(i));
     Figure->setMinimumHeight(300);
-    Figure->setVisible(tall);
+    Figure->setVisible(Tall);
     TLayoutItems items{Row{Column{Field(NameLabel, Width(edName, 20)), edKind, edNote}, Stretch(), room},
                        MinSize(Names, 30, 20),
                        Row{Width(edWide, 80), wideRoom},
@@ -407,7 +416,7 @@ struct TRoomDialog : TdlgBaseOkCancel {
                        Last,
                        Figure};
     // What scrolls then lies in the same column as the buttons.
-    if (tall) {
+    if (Tall) {
       items.push_back(Buttons{Ok, Cancel});
       SetLayout(Column(items));
     } else {
@@ -441,62 +450,54 @@ struct TRoomDialog : TdlgBaseOkCancel {
 };
 
 TEST_F(Dialog, OnAShortScreenWhatHasRoomBesideOthersRisesThereRatherThanItsBodyScrolling) {
-  const QRect tall = Main->screen()->availableGeometry();
-  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
-  const auto top = [](const QWidget* control) { return control->mapTo(control->window(), QPoint()).y(); };
   const auto beside = [&](const TRoomDialog& dialog) {
-    return top(dialog.Options) < top(dialog.Names) &&
+    return Top(dialog.Options) < Top(dialog.Names) &&
            dialog.Options->mapTo(&dialog, QPoint()).x() > dialog.edName->mapTo(&dialog, QPoint()).x();
   };
-  Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
-  auto* dialog = Open<TRoomDialog>();
+  auto* dialog = OpenOnTheTallScreen<TRoomDialog>();
   EXPECT_FALSE(beside(*dialog));
-  EXPECT_GT(top(dialog->Options), top(dialog->Names));
+  EXPECT_GT(Top(dialog->Options), Top(dialog->Names));
   const QSize size = dialog->size();
 
-  Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+  Main->SetBounds({Zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
   dialog = Open<TRoomDialog>();
   EXPECT_TRUE(beside(*dialog));
   EXPECT_FALSE(TBodyScroller::Of(*dialog));
-  EXPECT_TRUE(zoomed.contains(Whole(*dialog)));
+  EXPECT_TRUE(Zoomed.contains(Whole(*dialog)));
   for (QWidget* control : std::initializer_list<QWidget*>{dialog->edNote, dialog->Names, dialog->Options, dialog->Last,
                                                           Child(dialog, "Ok"), Child(dialog, "Cancel")}) {
     EXPECT_TRUE(InSight(control)) << control->objectName().toStdString();
   }
   // What has no width beside the box stays where it was.
-  EXPECT_GT(top(dialog->Last), top(dialog->Options));
+  EXPECT_GT(Top(dialog->Last), Top(dialog->Options));
   // Tab goes on from the boxes to the options that lie beside them, and from these to the list.
   dialog->edNote->setFocus();
   Press(dialog->edNote, "Tab");
   EXPECT_EQ(QApplication::focusWidget(), Child(dialog, "Option0"));
   EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Names);
 
-  // Moved to a tall screen and shown again, the options lie below the list again, as they first did.
-  dialog->ShowAgainOn(tall);
+  // Moved to a Tall screen and shown again, the options lie below the list again, as they first did.
+  dialog->ShowAgainOn(Tall);
   EXPECT_FALSE(beside(*dialog));
   EXPECT_EQ(dialog->size(), size);
   EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Last);
 }
 
 TEST_F(Dialog, TakenToAShorterScreenAndBackArrangesItselfForEachAtOnceKeepingWhatWasTyped) {
-  const QRect tall = Main->screen()->availableGeometry();
-  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
-  const auto top = [](const QWidget* control) { return control->mapTo(control->window(), QPoint()).y(); };
-  Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
-  auto* dialog = Open<TRoomDialog>();
+  auto* dialog = OpenOnTheTallScreen<TRoomDialog>();
   const QSize size = dialog->size();
   const QRect place = dialog->geometry();
   Fill(dialog->edNote, "Call the bank");
   dialog->edNote->setCursorPosition(4);
 
   // Still shown, as the user drags it there, or as its screen comes to lie elsewhere.
-  dialog->move(zoomed.topLeft() + QPoint(20, 20));
+  dialog->move(Zoomed.topLeft() + QPoint(20, 20));
   ASSERT_TRUE(WaitFor([&] { return dialog->screen() == &ZoomedLaptopScreen(); }));
-  EXPECT_TRUE(WaitFor([&] { return zoomed.contains(Whole(*dialog)); })) << dialog->width() << 'x' << dialog->height();
+  EXPECT_TRUE(WaitFor([&] { return Zoomed.contains(Whole(*dialog)); })) << dialog->width() << 'x' << dialog->height();
   // And stays so once the window system has done with the move.
   Settle();
-  EXPECT_TRUE(zoomed.contains(Whole(*dialog))) << dialog->width() << 'x' << dialog->height();
-  EXPECT_LT(top(dialog->Options), top(dialog->Names));
+  EXPECT_TRUE(Zoomed.contains(Whole(*dialog))) << dialog->width() << 'x' << dialog->height();
+  EXPECT_LT(Top(dialog->Options), Top(dialog->Names));
   for (QWidget* control : std::initializer_list<QWidget*>{dialog->Names, dialog->Options, Child(dialog, "Ok")})
     EXPECT_TRUE(InSight(control)) << control->objectName().toStdString();
   EXPECT_EQ(dialog->edNote->text(), "Call the bank");
@@ -504,32 +505,63 @@ TEST_F(Dialog, TakenToAShorterScreenAndBackArrangesItselfForEachAtOnceKeepingWha
   EXPECT_EQ(dialog->edNote->cursorPosition(), 4);
   EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Names);
 
-  // Back on the tall screen it is as it first was.
+  // Back on the Tall screen it is as it first was.
   dialog->edNote->setFocus();
   dialog->move(place.topLeft());
   ASSERT_TRUE(WaitFor([&] { return dialog->screen() == Main->screen(); }));
   EXPECT_TRUE(WaitFor([&] { return dialog->size() == size; })) << dialog->width() << 'x' << dialog->height();
-  EXPECT_GT(top(dialog->Options), top(dialog->Names));
+  EXPECT_GT(Top(dialog->Options), Top(dialog->Names));
   EXPECT_EQ(dialog->edNote->text(), "Call the bank");
   EXPECT_EQ(QApplication::focusWidget(), dialog->edNote);
   EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Last);
 }
 
+TEST_F(Dialog, ResizedByTheUserKeepsHisSizeOnAScreenWhereItFitsAndStaysPutWhileDraggedWithinOne) {
+  auto* dialog = OpenOnTheTallScreen<TSizeableDialog>();
+  const QSize his(400, 300);
+  dialog->resize(his);
+  Settle();
+  // Dragged about the tall screen, and then to the laptop's, which has room for his size.
+  for (const QPoint place :
+       {Tall.topLeft() + QPoint(300, 200), Zoomed.topLeft() + QPoint(20, 20), Zoomed.topLeft() + QPoint(60, 40)}) {
+    dialog->move(place);
+    Settle();
+    EXPECT_EQ(dialog->pos(), place);
+    EXPECT_EQ(dialog->size(), his);
+  }
+
+  auto* room = OpenOnTheTallScreen<TRoomDialog>();
+  const QSize wider = room->size() + QSize(60, 30);
+  room->resize(wider);
+  Settle();
+  const QPoint place = room->pos() + QPoint(40, 30);
+  room->move(place);
+  Settle();
+  EXPECT_EQ(room->pos(), place);
+  EXPECT_EQ(room->size(), wider);
+  EXPECT_GT(Top(room->Options), Top(room->Names));
+  room->move(Zoomed.topLeft() + QPoint(20, 20));
+  ASSERT_TRUE(WaitFor([&] { return room->screen() == &ZoomedLaptopScreen(); }));
+  Settle();
+  EXPECT_TRUE(Zoomed.contains(Whole(*room)));
+  room->move(place);
+  ASSERT_TRUE(WaitFor([&] { return room->screen() == Main->screen(); }));
+  Settle();
+  EXPECT_EQ(room->size(), wider);
+}
+
 TEST_F(Dialog, WhatRoseWhileItsBodyScrolledGoesBackIntoTheBodyOnATallScreen) {
-  const QRect tall = Main->screen()->availableGeometry();
-  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
-  const auto top = [](const QWidget* control) { return control->mapTo(control->window(), QPoint()).y(); };
-  Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+  Main->SetBounds({Zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
   auto* dialog = Open<TRoomDialog>(true);
   ASSERT_TRUE(TBodyScroller::Of(*dialog));
   EXPECT_TRUE(TBodyScroller::Of(*dialog)->Scrolls());
-  EXPECT_LT(top(dialog->Options), top(dialog->Names));
+  EXPECT_LT(Top(dialog->Options), Top(dialog->Names));
 
-  dialog->ShowAgainOn(tall);
+  dialog->ShowAgainOn(Tall);
   // Between the list and the last option, in the body, as the dialog laid it; not below the body.
   EXPECT_TRUE(TBodyScroller::Of(*dialog)->widget()->isAncestorOf(dialog->Options));
-  EXPECT_GT(top(dialog->Options), top(dialog->Names));
-  EXPECT_LT(top(dialog->Options), top(dialog->Last));
+  EXPECT_GT(Top(dialog->Options), Top(dialog->Names));
+  EXPECT_LT(Top(dialog->Options), Top(dialog->Last));
   EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Last);
 }
 

@@ -117,7 +117,17 @@ void TdlgBase::FollowScreen() {
   if (std::exchange(fFollowingScreen, true)) return;
   CallLater(this, [this] {
     fFollowingScreen = false;
-    if (isVisible()) KeepOnScreen();
+    if (!isVisible()) return;
+    if (!IsSizeable()) return KeepOnScreen();
+    // A size that the user gave it, which a smaller screen took from it, comes back where there is room for it again,
+    // unless he has sized it anew since.
+    if (size() != fShrunkTo) fSizeBeforeShrinking = QSize();
+    const QSize had = fSizeBeforeShrinking.isValid() ? fSizeBeforeShrinking : size();
+    if (had != size()) resize(had);
+    KeepOnScreen();
+    const bool shrunk = width() < had.width() || height() < had.height();
+    fSizeBeforeShrinking = shrunk ? had : QSize();
+    fShrunkTo = shrunk ? size() : QSize();
   });
 }
 

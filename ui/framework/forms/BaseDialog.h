@@ -47,6 +47,9 @@ private:
   /// Whether the arrangement for a new screen waits to run.
   bool fFollowingScreen = false;
   QMetaObject::Connection fWorkAreaWatch;
+  /// The size of a sizeable dialog before a smaller screen shrank it, and the size that the screen left it.
+  QSize fSizeBeforeShrinking;
+  QSize fShrunkTo;
 };
 
 /// A dialog that ends with OK (Enter) or Cancel (Escape).
