@@ -94,9 +94,9 @@ private:
     const int left = spans.front().Left;
     const int right = spans.back().Left + spans.back().Width;
     const int top = RowTop(row);
-    fill.Fill({left, top + fGrid.fRowHeight, right - left, fGrid.RowLine()}, color);
+    fill.Line({left, top + fGrid.fRowHeight, right - left, fGrid.RowLine()}, color);
     for (const auto& span : spans) {
-      if (span.Col >= 0) fill.Fill({span.Left + span.Width, top, fGrid.ColLine(), fGrid.RowPitch()}, color);
+      if (span.Col >= 0) fill.Line({span.Left + span.Width, top, fGrid.ColLine(), fGrid.RowPitch()}, color);
     }
   }
 

@@ -128,16 +128,23 @@ int WholePixelScale(const QPainter& painter) {
 }
 
 TRasterFill::TRasterFill(QPainter& painter) : fPainter(painter) {
-  const int scale = WholePixelScale(painter);
-  if (scale == 0) return;
   const QPainter::CompositionMode mode = painter.compositionMode();
   if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) return;
   QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster || painter.opacity() != 1) return;
   // A widget's painter draws in its window's backing image.
   QPaintDevice* device = engine->paintDevice();
   if (!device || device->devType() != QInternal::Image) return;
   auto* image = static_cast<QImage*>(device);
   if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) return;
+  const int scale = WholePixelScale(painter);
+  if (scale == 0) {
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() <= QTransform::TxScale && transform.m11() == transform.m22() && transform.m11() > 1) {
+      fScaled = image;
+    }
+    return;
+  }
 
   fClip = QRegion(0, 0, image->width(), image->height());
   if (const QRegion system = engine->systemClip(); !system.isEmpty()) fClip &= system;
@@ -178,6 +185,38 @@ void TRasterFill::Fill(const QRect& rect, QRgb color) const {
       }
     }
   }
+}
+
+void TRasterFill::Line(const QRect& rect, QRgb color) const {
+  if (!fScaled || rect.isEmpty() || qAlpha(color) != 255) return Fill(rect, color);
+  const QTransform transform = fPainter.deviceTransform();
+  // The pixels that the painter would fill, their edges rounded as it rounds them.
+  const QRectF mapped = transform.mapRect(QRectF(rect));
+  const QRect pixels(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                     QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
+  if (pixels.isEmpty()) return;
+  const bool across = rect.width() >= rect.height();
+  const int breadth =
+      std::max(1, static_cast<int>(std::floor((across ? rect.height() : rect.width()) * transform.m11())));
+  const int spare = (across ? pixels.height() : pixels.width()) - breadth;
+  QRect line = pixels;
+  QRect given;
+  if (spare > 0) {
+    (across ? line.setTop(pixels.top() + spare) : line.setLeft(pixels.left() + spare));
+    given = across ? QRect(pixels.left(), pixels.top(), pixels.width(), spare)
+                   : QRect(pixels.left(), pixels.top(), spare, pixels.height());
+  }
+  fPainter.save();
+  // Drawn in pixels; the clip stays where it was set.
+  fPainter.setWorldTransform(transform.inverted() * fPainter.worldTransform());
+  const QRect before = across ? given.translated(0, -1) : given.translated(-1, 0);
+  if (!given.isEmpty() && fScaled->rect().contains(before.topLeft())) {
+    const QImage next = fScaled->copy(across ? QRect(before.topLeft(), QSize(before.width(), 1))
+                                             : QRect(before.topLeft(), QSize(1, before.height())));
+    fPainter.drawImage(given, next);
+  }
+  fPainter.fillRect(line, QColor::fromRgba(color));
+  fPainter.restore();
 }
 
 void TRasterFill::Blend(const QRect& pixels, std::uint8_t* coverage, qsizetype stride, const QRgb* shades) const {

@@ -31,6 +31,10 @@ public:
 
   /// As QPainter::fillRect().
   void Fill(const QRect& rect, QRgb color) const;
+  /// Fills a line, the rectangle's shorter side its breadth, as Fill() does. Where the painter scales by a fraction, as
+  /// at 125%, the line keeps the same whole pixels of breadth wherever it lies, rather than one here and two there;
+  /// the pixels that it gives up take those just before it, so that the cell that it closes reaches it.
+  void Line(const QRect& rect, QRgb color) const;
 
   /// Whether Blend() may be called: the painter draws over what is there, and this reaches its pixels.
   bool CanBlend() const { return fTarget && fOver; }
@@ -49,6 +53,8 @@ private:
   bool fOver = false;
   int fScale = 1;
   int fDx = 0, fDy = 0;
+  /// The image of a painter that scales by a fraction, for Line(); else null.
+  const QImage* fScaled = nullptr;
   /// Where the painter draws, in the target's pixels.
   QRegion fClip;
 };

@@ -65,6 +65,51 @@ TEST(RasterFill, FillsThePixelsThatThePainterWould) {
       << "in a translucent colour";
 }
 
+/// The lengths of the runs of one colour down a column of the image, or along a row of it, in turn.
+std::vector<std::pair<QRgb, int>> Runs(const QImage& image, bool down, int at) {
+  std::vector<std::pair<QRgb, int>> runs;
+  for (int i = 0; i < (down ? image.height() : image.width()); ++i) {
+    const QRgb pixel = down ? image.pixel(at, i) : image.pixel(i, at);
+    if (runs.empty() || runs.back().first != pixel) runs.emplace_back(pixel, 0);
+    ++runs.back().second;
+  }
+  return runs;
+}
+
+TEST(RasterFill, KeepsALineOfOneUnitAsBroadEverywhereAtAFractionalScale) {
+  constexpr QRgb Cell = 0xFFFBE3E0, Back = 0xFFFFFFFF;
+  for (const qreal scale : {1.25, 1.5, 1.75, 2.5}) {
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Back);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    const TRasterFill fill(painter);
+    // Rows of 18 under a line each, and cells of widths that fall every way on the pixels beside a line each.
+    for (int top = 3; top + 19 < 300 / scale; top += 19) {
+      int left = 1;
+      for (int width = 17; left + width + 1 < 300 / scale; left += width + 1, ++width) {
+        painter.fillRect(QRect(left, top, width, 18), QColor::fromRgba(Cell));
+        fill.Line({left + width, top, 1, 19}, Line);
+      }
+      fill.Line({1, top + 18, left - 1, 1}, Line);
+    }
+    painter.end();
+    const int breadth = static_cast<int>(scale);
+    for (const bool down : {true, false}) {
+      // Down through a cell of the third column, and across through one of the second row.
+      const std::vector<std::pair<QRgb, int>> runs = Runs(image, down, static_cast<int>((down ? 48 : 31) * scale));
+      // Past the margin, cells and lines take turns to the end of the last line.
+      ASSERT_GT(runs.size(), 4U);
+      for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
+        const auto [color, length] = runs[i];
+        EXPECT_EQ(color, i % 2 == 1 ? Cell : Line) << "at " << scale << (down ? " down" : " across") << ", run " << i;
+        if (color == Line)
+          EXPECT_EQ(length, breadth) << "at " << scale << (down ? " down" : " across") << ", run " << i;
+      }
+    }
+  }
+}
+
 /// The pixels of an image of the format that the painter draws over, once `setUp` has set it up, with `draw`.
 QImage Drawn(QImage::Format format, const std::function<void(QPainter&)>& setUp,
              const std::function<void(QPainter&)>& draw) {
