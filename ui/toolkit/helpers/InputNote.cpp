@@ -141,6 +141,18 @@ void TInputNote::Show(const QString& text) {
   fText = text;
   if (!fEdit->isVisible()) return;
   fLabel->setText(text);
+  // The window may move or change its size while the note shows, as a dialog that arranges itself for its screen.
+  if (QWidget* window = fEdit->window(); window != fWindow) {
+    if (fWindow) fWindow->removeEventFilter(this);
+    fWindow = window;
+    window->installEventFilter(this);
+  }
+  Place();
+  fLabel->show();
+  fTimer.start(NoteMs);
+}
+
+void TInputNote::Place() {
   // Of the box's font as it shows, which a note made while its window was being set up may not have had.
   fLabel->setMargin(fEdit->fontMetrics().height() / 4);
   // Within the box's window, where the window leaves room for lines of a readable length, and within the screen: a note
@@ -173,8 +185,6 @@ void TInputNote::Show(const QString& text) {
     place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width() + 1)));
   }
   fLabel->move(place.topLeft());
-  fLabel->show();
-  fTimer.start(NoteMs);
 }
 
 void TInputNote::Hide() {
@@ -225,6 +235,10 @@ bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
   // Another window coming forward leaves the note to be read on return.
   const bool left =
       type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
+  // A note shown follows its box, within its window as it is now, rather than stay over what is beside it.
+  if ((type == QEvent::Move || type == QEvent::Resize) && (watched == fWindow || watched == fEdit) &&
+      fLabel->isVisible())
+    Place();
   if (watched != fEdit && watched != fFocused) return false;
   if (left || type == QEvent::Hide) Conceal();
   // A box that the user left red tells again what it takes when he comes back to it.

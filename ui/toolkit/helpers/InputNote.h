@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 class QLabel;
@@ -64,6 +65,8 @@ protected:
 private:
   explicit TInputNote(QWidget* edit);
 
+  /// Sizes the note for its text and puts it under the box, or above it, within the box's window and the screen.
+  void Place();
   /// Puts the note away until the box takes the focus again.
   void Conceal();
   /// Whether the box, or the text of a spin box, shows the red of a refused text.
@@ -72,6 +75,8 @@ private:
   QWidget* fEdit;
   /// What takes the focus for the edit: the edit, or the combo box whose text it is.
   QWidget* fFocused;
+  /// The window of the box, whose moves the note follows.
+  QPointer<QWidget> fWindow;
   QLabel* fLabel;
   /// The note last shown and not taken back.
   QString fText;

@@ -307,6 +307,31 @@ TEST_F(NumberEdit, KeepsItsNoteWithinTheWindowBrokenIntoLinesWhereItIsWiderThanT
   }
 }
 
+TEST_F(NumberEdit, KeepsItsNoteUnderTheBoxAndWithinTheWindowWhileTheWindowMovesOrNarrows) {
+  QLabel caption("Limit of the clearing organisation:", &Window);
+  caption.setBuddy(&Edit);
+  const int line = Edit.fontMetrics().averageCharWidth();
+  Window.setFixedSize(70 * line, 12 * Edit.height());
+  Edit.move(Window.width() - Edit.width(), Edit.height());
+  Typed("1.234");
+  ASSERT_TRUE(test::WaitForNote(&Edit));
+  // As a dialog that arranges itself for its screen, or comes back inside the work area, once its box has a note.
+  const std::pair<QPoint, int> changes[] = {{{40, 30}, 70}, {{-20, 10}, 45}};
+  for (const auto& [by, characters] : changes) {
+    Window.move(Window.pos() + by);
+    Window.setFixedSize(characters * line, Window.height());
+    Edit.move(Window.width() - Edit.width(), Edit.height());
+    const auto placed = [&] {
+      const QRect note = test::NoteOf(&Edit)->frameGeometry();
+      return Window.geometry().contains(note) && note.top() == Edit.mapToGlobal(QPoint(0, Edit.height())).y();
+    };
+    EXPECT_TRUE(test::WaitFor(placed, 1000))
+        << characters << ": " << test::NoteOf(&Edit)->x() << '+' << test::NoteOf(&Edit)->width() << " in " << Window.x()
+        << '+' << Window.width();
+    EXPECT_TRUE(test::NoteOf(&Edit)->isVisible()) << characters;
+  }
+}
+
 TEST_F(NumberEdit, RefusesWhatTheLengthPrecisionAndSignLeaveNoRoomFor) {
   Edit.SetMaxLength(4);
   const std::pair<const char*, bool> cases[] = {{"12.34", true}, {"123", false}, {"1.234", false}};
