@@ -106,7 +106,8 @@ protected:
   bool IsSwap = false;
 
 private:
-  /// The box of the order's field that the exchange's refusal names (its reply's FIELD); null for another field.
+  /// The box of the order's field that the exchange's refusal names in its reply's FIELD, which the practice exchange
+  /// gives; null for another field or none, whose refusal is told as any other.
   QWidget* FieldBox(const QString& field) const;
   /// The box of the field where the dialog shows it, and the user may change it.
   QWidget* RefusedFieldBox(const QString& field) const;

@@ -107,6 +107,29 @@ TEST_F(TwapEntry, ATwapOrderSlicesIntoChildOrdersThatTradeAndIsWithdrawnWithTheR
   Picture(Main.Get(), "twap-iterations");
 }
 
+/// Where the dialog is once the exchange has refused the order for one of its fields: in the box `name`, which tells
+/// why below it while the trader mends it. What its note tells.
+std::string AtTheRefusedBox(TdlgTransAlgoOrder& dialog, const char* name) {
+  const QWidget* box = Child(&dialog, name);
+  const QWidget* focused = dialog.focusWidget();
+  if (!focused || (focused != box && !box->isAncestorOf(focused)))
+    return "the focus is in " + (focused ? focused->objectName().toStdString() : "none");
+  const testing::AssertionResult noted = WaitForNote(focused);
+  if (!noted) return noted.message();
+  // Within the dialog, where it lies over nothing beside it.
+  const QRect note = NoteOf(focused)->frameGeometry();
+  if (!dialog.geometry().contains(note)) {
+    return QString("the note at %1+%2 (%3 wide) past the dialog at %4+%5")
+        .arg(note.x())
+        .arg(note.y())
+        .arg(note.width())
+        .arg(dialog.x())
+        .arg(dialog.width())
+        .toStdString();
+  }
+  return ShownNote(focused).toStdString();
+}
+
 TEST_F(TwapEntry, ALimitFarFromTheMarketIsSentAgainWithForceOnceTheTraderConfirmsIt) {
   EnterTwap([](TdlgTransAlgoOrder& dialog) {
     Quantity(dialog, "2", "2");
@@ -140,6 +163,8 @@ TEST_F(TwapEntry, ALimitFarFromTheMarketThatTheTraderDeclinesLeavesTheDialogOnWh
         // Once the trader has read the exchange's question and said no, the dialog is his again.
         ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
         EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), "100.2500");
+        // In the limit price, which tells why below it.
+        EXPECT_THAT(AtTheRefusedBox(dialog, "frmPrice.edPrice"), HasSubstr("2% away from the market price"));
         Picture(&dialog, "twap-far-limit-declined");
         Fill(&dialog, "frmPrice.edPrice", "92.5");
         Modals.Answer(mrYes);
@@ -221,17 +246,6 @@ TEST_F(TwapEntry, OneOrderASecondOverALongWindowIsRefusedForTheExchangesLimitOfC
         Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
       }),
       "ERROR: (303) The work time at this interval makes 39,599 orders, more than 10,000: give a longer interval");
-}
-
-/// Where the dialog is once the exchange has refused the order for one of its fields: in the box `name`, which tells
-/// why below it while the trader mends it. What its note tells.
-std::string AtTheRefusedBox(TdlgTransAlgoOrder& dialog, const char* name) {
-  const QWidget* box = Child(&dialog, name);
-  const QWidget* focused = dialog.focusWidget();
-  if (!focused || (focused != box && !box->isAncestorOf(focused)))
-    return "the focus is in " + (focused ? focused->objectName().toStdString() : "none");
-  const testing::AssertionResult noted = WaitForNote(focused);
-  return noted ? ShownNote(focused).toStdString() : noted.message();
 }
 
 TEST_F(TwapEntry, TheExchangesRefusalOfAFieldTakesTheTraderToItsBoxAndTellsWhyBelowIt) {
