@@ -48,7 +48,7 @@ public:
     // The bits lie in the page in the order of the row ids; a hint that misses them costs nothing.
     const auto* bits = reinterpret_cast<const char*>(&fMembers[fPageOfRun[run] - 1].Bits);
     __builtin_prefetch(bits + record->RowID() % RowIDsPerPage / CHAR_BIT);
-    PrefetchPlaces(record);
+    if (fFetchesPlaces) PrefetchPlaces(record);
   }
   /// The row of this very record, whatever has become of its values; -1 when it is absent.
   int Find(const TVynRecord* record) const;
@@ -62,7 +62,7 @@ public:
   /// Starts loading what KnownRecord reads first for the value.
   virtual void PrefetchKnown(TVynRawValue /*value*/) const {}
   /// Starts loading the old and the new place of a record of the storage whose order values have been posted, where
-  /// that pays.
+  /// that pays. Called only after SetFetchesPlaces(true).
   virtual void PrefetchPlaces(const TVynRecord* /*record*/) const {}
 
 protected:
@@ -88,6 +88,8 @@ protected:
   const TVynView& Owner() const { return *fOwner; }
   /// Accounts for a record that DoMove, or a descendant in its own way, has taken from one row to another.
   void Moved(int from, int to);
+  /// Whether Prefetch calls PrefetchPlaces: a descendant says so where that pays, and a small storage spares the call.
+  void SetFetchesPlaces(bool fetches) { fFetchesPlaces = fetches; }
   /// 1 unless comparing records only reads them, so that several threads may do it; then 0, for no limit.
   int SortThreadLimit() const;
 
@@ -130,6 +132,7 @@ private:
   /// rank of their first order value. A refresh looks for the same records again and again, in views that seldom move
   /// them; rows that come or go before a record move it, so a hint is taken only while its row still holds the record.
   mutable QHash<const TVynRecord*, int> fHints;
+  bool fFetchesPlaces = false;
 };
 
 /// Chooses the kind of storage for the views of a table.

@@ -182,6 +182,8 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
   if (!ranks) return TVynViewStorage::Relocate(record);
   const auto [oldRank, newRank] = *ranks;
   const std::uint32_t rowID = record->RowID();
+  // The moves to come, rather than this one, find their blocks ahead where that pays.
+  SetFetchesPlaces(fRows.PaysToFetch());
   const auto [oldBlocks, newBlocks] = BlocksOfMove(rowID, oldRank, newRank);
   // The record's own row stands under its old rank, before the new place exactly when that rank is smaller. The old
   // row is found last, so that the move finds its block at hand.
