@@ -8,6 +8,7 @@
 
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
+#include "ui/controls/grid/RasterFill.h"
 #include "ui/toolkit/drawing/Chevron.h"
 #include "ui/toolkit/look/Look.h"
 
@@ -22,6 +23,11 @@ constexpr int NarrowestSortedHeader = 14;
 
 void Fill(TCellCanvas& canvas, const QRect& rect, QRgb color) {
   canvas.Painter.fillRect(rect, QColor::fromRgba(color));
+}
+
+/// A line of the header, as broad everywhere as those between the cells.
+void Line(TCellCanvas& canvas, const QRect& rect, QRgb color) {
+  TRasterFill(canvas.Painter).Line(rect, color);
 }
 
 }  // namespace
@@ -62,7 +68,7 @@ QRgb TTavroGridPainter::HeaderColor() const {
 
 void TTavroGridPainter::DrawEmptySpace(const QRect& rect) {
   Fill(Canvas(), rect, HeaderColor());
-  Fill(Canvas(), {rect.left(), rect.bottom(), rect.width(), 1}, Grid().Header().Color);
+  Line(Canvas(), {rect.left(), rect.bottom(), rect.width(), 1}, Grid().Header().Color);
 }
 
 void TTavroGridPainter::DrawMarkerCell(const QRect& rect) {
@@ -94,7 +100,7 @@ void TTavroGridPainter::DrawHeaderCell(const QRect& rect, int col) {
 
 void TTavroGridPainter::DrawHeaderBack(const QRect& rect, const TTavroGridColumn& /*column*/) {
   DrawEmptySpace(rect);
-  Fill(Canvas(), {rect.right(), rect.top(), 1, rect.height()}, Grid().Header().Color);
+  Line(Canvas(), {rect.right(), rect.top(), 1, rect.height()}, Grid().Header().Color);
 }
 
 void TTavroGridPainter::DrawHeaderText(const QRect& rect, const TTavroGridColumn& column, const QString& text) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/ColumnFit.h"
 #include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/toolkit/look/Look.h"
 
 namespace salvent {
 namespace {
@@ -234,6 +236,43 @@ TEST_F(StoreGrid, PaintsThePixelsOfAFullPaintInWhateverPartIsRepainted) {
   check("room left below the rows");
   const QImage whole = Grid.viewport()->grab().toImage();
   EXPECT_EQ(whole.pixel(whole.width() - 1, whole.height() - 1), Grid.Color()) << "below the rows";
+}
+
+TEST_F(StoreGrid, DrawsItsLinesAndThoseOfItsHeaderOnePixelBroadAtFractionalScales) {
+  // Widths whose edges fall every way on the pixels.
+  for (int col = 0; col < Grid.Columns().Count(); ++col) Grid.Columns()[col]->SetWidth(41 + col * 9);
+  test::Settle();
+  QWidget& viewport = *Grid.viewport();
+  const QRgb line = CombineColors(SecondaryTextColor, Grid.Color(), 1, 6);
+  const QRect header = Grid.GetActualRowBounds(-1);
+  const QRect cell = Grid.GetActualCellBounds({1, 2});
+  for (const qreal scale : {1.25, 1.5}) {
+    QImage picture((viewport.size() * scale), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    viewport.render(&picture);
+    // The breadths of the runs of the colour along a row of pixels or down a column of them.
+    const auto breadths = [&](QRgb color, bool down, qreal at) {
+      std::multiset<int> runs;
+      const int fixed = static_cast<int>(at * scale), length = down ? picture.height() : picture.width();
+      for (int i = 0, run = 0; i <= length; ++i) {
+        if (i < length && (down ? picture.pixel(fixed, i) : picture.pixel(i, fixed)) == color) {
+          ++run;
+        } else if (run > 0) {
+          runs.insert(std::exchange(run, 0));
+        }
+      }
+      return runs;
+    };
+    const std::pair<const char*, std::multiset<int>> scans[] = {
+        {"between the cells", breadths(line, false, cell.center().y())},
+        {"under the rows", breadths(line, true, cell.center().x())},
+        {"between the captions", breadths(Grid.Header().Color, false, header.top() + 1)},
+    };
+    for (const auto& [where, runs] : scans) {
+      EXPECT_THAT(runs, testing::Each(1)) << where << " at " << scale;
+      EXPECT_GE(runs.size(), 3U) << where << " at " << scale;
+    }
+  }
 }
 
 TEST_F(StoreGrid, BandsTheRowsThatEndEachStepAndNoneForAStepBeyondEveryRow) {
