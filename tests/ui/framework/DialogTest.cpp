@@ -516,6 +516,31 @@ TEST_F(Dialog, TakenToAShorterScreenAndBackArrangesItselfForEachAtOnceKeepingWha
   EXPECT_EQ(dialog->TabFromTheFourthOption(), dialog->Last);
 }
 
+TEST_F(Dialog, WhoseScreenChangesItsScaleArrangesItselfForThatScreensNewWorkAreaKeepingWhatWasTyped) {
+  auto* dialog = OpenOnTheTallScreen<TRoomDialog>();
+  dialog->move(Zoomed.topLeft() + QPoint(20, 20));
+  ASSERT_TRUE(WaitFor([&] { return dialog->screen() == &ZoomedLaptopScreen(); }));
+  Settle();
+  Fill(dialog->edNote, "Call the bank");
+  dialog->edNote->setCursorPosition(4);
+  // A larger scale leaves the dialog taller than its screen's work area, which the window system then tells anew.
+  const QSize enlarged = dialog->size() + QSize(0, 200);
+  dialog->resize(enlarged);
+  Settle();
+  ASSERT_FALSE(Zoomed.contains(Whole(*dialog)));
+
+  // The screen that it has left is none of its concern.
+  Q_EMIT Main->screen()->availableGeometryChanged(Tall);
+  Settle();
+  EXPECT_EQ(dialog->size(), enlarged);
+  Q_EMIT ZoomedLaptopScreen().availableGeometryChanged(Zoomed);
+  EXPECT_TRUE(WaitFor([&] { return Zoomed.contains(Whole(*dialog)); })) << dialog->width() << 'x' << dialog->height();
+  EXPECT_TRUE(InSight(Child(dialog, "Ok")));
+  EXPECT_EQ(dialog->edNote->text(), "Call the bank");
+  EXPECT_EQ(QApplication::focusWidget(), dialog->edNote);
+  EXPECT_EQ(dialog->edNote->cursorPosition(), 4);
+}
+
 TEST_F(Dialog, ResizedByTheUserKeepsHisSizeOnAScreenWhereItFitsAndStaysPutWhileDraggedWithinOne) {
   auto* dialog = OpenOnTheTallScreen<TSizeableDialog>();
   const QSize his(400, 300);
