@@ -21,6 +21,7 @@
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/toolkit/layout/ListHeights.h"
 #include "ui/transactions/framework/FrameUtils.h"
@@ -180,7 +181,7 @@ void TdlgOrderValidationSetup::FormCreate() {
                          [this](TVynView*, TVynRecord* row, bool& accept) { accept = SecBoardFilter(row); });
   ParamList->SetView(FView.get());
   new TDefaultGridStyler(ParamList);
-  lAboutPrices->setStyleSheet(QString("color: %1").arg(InfoFontColor().name()));
+  SetTextColor(lAboutPrices, InfoFontColor());
 
   // Order types are never edited here.
   for (QWidget* control : std::initializer_list<QWidget*>{lcOrderType, OrderType}) {
