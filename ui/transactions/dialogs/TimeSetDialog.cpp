@@ -169,6 +169,8 @@ bool TdlgTimeSet::NeedsConfirmation() const {
 }
 
 void TdlgTimeSet::UpdateTimePanel() {
+  // The words take the place of the time, as tall as it, so that nothing below them moves as events are picked.
+  lbConfirmation->setMinimumHeight(pnTime->sizeHint().height());
   pnTime->setVisible(!NeedsConfirmation());
   lbConfirmation->setVisible(NeedsConfirmation());
 }

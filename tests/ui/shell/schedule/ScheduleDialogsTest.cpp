@@ -79,6 +79,25 @@ TEST_F(Schedule, LeavesTheTimeOfAnEventThatNeedsConfirmationToTheEngine) {
   EXPECT_EQ(Events("K")[0].at("STATUS"), "U");
 }
 
+// The words that stand in for the time take its place: the rest of the dialog stays where it is as events are picked.
+TEST_F(Schedule, KeepsItsControlsInPlaceWhenThePickedEventNeedsConfirmation) {
+  TdlgTimeSet* dialog = NewEvent("Trading closes");
+  Settle();
+  auto* market = Child<QWidget>(dialog, "frmMBISec");
+  auto* events = Child<TVynGrid>(dialog, "mgEvent");
+  const QPoint marketAt = market->mapTo(dialog, QPoint());
+  const QRect eventsAt = events->geometry();
+  events->FocusRow(events->View()->Find({"Closing auction"}, "DESCRIPTION"));
+  Settle();
+  ASSERT_TRUE(Child<QWidget>(dialog, "lbConfirmation")->isVisible());
+  EXPECT_EQ(market->mapTo(dialog, QPoint()), marketAt);
+  EXPECT_EQ(events->geometry(), eventsAt);
+  events->FocusRow(events->View()->Find({"Trading opens"}, "DESCRIPTION"));
+  Settle();
+  ASSERT_TRUE(Child<QWidget>(dialog, "pnTime")->isVisible());
+  EXPECT_EQ(market->mapTo(dialog, QPoint()), marketAt);
+}
+
 TEST_F(Schedule, ShowsAGivenTimeMarkAsTheNextFewSeconds) {
   TdlgTimeSet* dialog = OpenDialog<TdlgTimeSet>({{"TYPE", "4"}, {"TIME", "C"}});
   EXPECT_TRUE(Child<QCheckBox>(dialog, "TPlus5")->isChecked());
