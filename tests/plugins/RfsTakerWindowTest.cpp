@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -458,6 +459,26 @@ TEST_P(RfsTakerSheet, ShowsItsTakersWholeInThePlacesThatTheDefaultSheetGivesThem
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RfsTakerSheet, testing::Values("English", "Russian"));
+
+TEST_P(RfsTakerSheet, ShowsASwapsPricesAndTheDatesOfBothItsLegsWholeOnALaptopAndASmallScreen) {
+  TfrRfsTaker* taker = LogOnAndOpenTaker();
+  ASSERT_NE(taker, nullptr);
+  taker->SetSecType(TfrRfsTaker::TSecType::stSwap);
+  ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "USD_TODTOM"));
+  ASSERT_TRUE(Quoted(taker));
+  EXPECT_TRUE(Child<QLabel>(taker, "SettleDate2")->isVisible());
+  for (const QSize size : {QSize(1366, 768), QSize(1100, 640)}) {
+    Main->showNormal();
+    Main->resize(size);
+    test::Settle();
+    const QString named =
+        QString("%1.%2x%3.%4x").arg(GetParam()).arg(size.width()).arg(size.height()).arg(Main->devicePixelRatio());
+    // The spread stands over the two prices that it parts, and hides neither.
+    const QStringList clipped = test::ClippedTexts(*taker).filter(QRegularExpression("^(?!lbSpread overlaps )"));
+    EXPECT_EQ(clipped.join("; ").toStdString(), "") << named.toStdString();
+    test::Picture(Main.Get(), "rfs-swap-taker." + named);
+  }
+}
 
 TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
   TfrRfsTaker* taker = LogOnAndOpenTaker();
