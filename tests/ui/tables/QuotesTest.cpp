@@ -129,11 +129,12 @@ TEST_F(Book, ShowsTheBestOfEachSideAtTheTopSideBySide) {
 TEST_F(Book, FollowsEachRefreshAndShowsTheUsersOwnOrders) {
   window = Open<TfrBrowseOrderbook>(action);
   const double bestBuy = Prices("PRICE")[Sides().count('S')];
-  // The user's choice of a level, which the book then keeps to.
+  // A level that the user chose where the book doesn't see him, as with a search or a menu command: the book keeps to
+  // it rather than go back to the best sell.
   TVynGrid& grid = *window->Grid;
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetActualRowBounds(grid.TopRow() + 1).center());
-  const QPoint focus = grid.Current();
-  ASSERT_EQ(focus.y(), grid.TopRow() + 1);
+  const QPoint focus{0, grid.TopRow() + 1};
+  ASSERT_NE(focus.y(), Sides().count('S') - 1);
+  grid.MoveFocusTo(focus);
 
   const auto order = Session.Execute("ORDER", Session.Order("B", bestBuy, 7));
   ASSERT_TRUE(order->Success) << order->ErrorMsg.toStdString();

@@ -1,7 +1,6 @@
 #include "ui/tables/quotes/BrowseQuotes.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
@@ -50,9 +49,14 @@ TfrBrowseQuotes::TfrBrowseQuotes(QWidget* owner) : TfrBaseBrowse(owner) {
   Grid->OnFormatCell = [this](TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) {
     GridFormatCell(canvas, rect, cell, states);
   };
-  for (QObject* part : std::initializer_list<QObject*>{Grid, Grid->viewport(), Grid->verticalScrollBar()}) {
+  for (QObject* part : std::initializer_list<QObject*>{Grid, Grid->viewport(), Grid->verticalScrollBar(),
+                                                       Grid->horizontalScrollBar()}) {
     part->installEventFilter(this);
   }
+  // A level that the user moves to, with the keyboard, a search or a command of a menu, is his from then on.
+  On(Grid, &TTavroGrid::OnFocusCell, [this](QPoint cell) {
+    if (!fPlacing && cell.y() != fFollowedRow) fFollowsTheBest = false;
+  });
   Grid->RowKey = [this](int row) { return LevelKey(row); };
   fSourceLink.OnHandle = [this](TVynView*, const TVynEvent&) { ScheduleRebuild(); };
 }
@@ -68,17 +72,6 @@ bool TfrBrowseQuotes::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::Wheel: fFollowsTheBest = false; break;
-    case QEvent::KeyPress:
-      switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End: fFollowsTheBest = false; break;
-        default: break;
-      }
-      break;
     case QEvent::Resize:
       // Once the grid has taken its new size, as the sheet of a small screen squeezes the window after it opened.
       if (watched == Grid->viewport() && fFollowsTheBest) {
@@ -237,15 +230,16 @@ void TfrBrowseQuotes::MakeQuotes() {
   qDirection = fMode == qmOneList && cDirection ? Quotes->Columns().Find(cDirection->Name()) : nullptr;
   fDecimals = 0;
   ApplyPriceDecimals();
-  fFollowsTheBest = true;
   Quotes->SetPrimaryKey(RowNo);
 
+  const QScopedValueRollback placing(fPlacing, true);
   Grid->BatchLayout([&] {
     Grid->Columns().Clear();
     for (const TVynColumn* column : shown) Grid->Columns().Add(column->Name());
     Grid->SetView(Quotes->PrimaryView());
   });
   if (fPendingTemplate) TfrBaseBrowse::LoadTemplate(std::exchange(fPendingTemplate, {}));
+  fFollowsTheBest = true;
 }
 
 void TfrBrowseQuotes::LoadTemplate(const TXmlNode& node) {
@@ -304,7 +298,10 @@ void TfrBrowseQuotes::Rebuild() {
   }
   ApplyPriceDecimals();
   fLevels = std::move(levels);
-  FillQuotes();
+  {
+    const QScopedValueRollback placing(fPlacing, true);
+    FillQuotes();
+  }
   fBestSellRow = static_cast<int>(sells.size()) - (sells.empty() ? 0 : 1);
   FollowTheBest();
   ReadyQuotes(fIndices);
@@ -314,7 +311,9 @@ void TfrBrowseQuotes::Rebuild() {
 /// A book opens on its best prices, and keeps to them while the user leaves it alone.
 void TfrBrowseQuotes::FollowTheBest() {
   if (!fFollowsTheBest || fOrigins.empty()) return;
-  Grid->FocusRow(fMode == qmOneList ? fBestSellRow : 0);
+  const QScopedValueRollback placing(fPlacing, true);
+  fFollowedRow = fMode == qmOneList ? fBestSellRow : 0;
+  if (Grid->Current().y() != fFollowedRow) Grid->FocusRow(fFollowedRow);
   if (fMode == qmOneList) Grid->CenterIntoView(Grid->Current());
 }
 

@@ -132,6 +132,10 @@ private:
   bool fFollowsTheBest = true;
   /// The row of the best sell in one list.
   int fBestSellRow = 0;
+  /// The row that the book last focused as it followed its best prices, and whether it moves the focus itself now,
+  /// as it writes its levels anew, rather than the user.
+  int fFollowedRow = -1;
+  bool fPlacing = false;
   int fDecimals = 0;
   TVynColumn* cDirection = nullptr;
   TVynColumn* cPrice = nullptr;
