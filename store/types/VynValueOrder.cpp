@@ -93,17 +93,14 @@ std::uint64_t RoughRank(TFixed value) {
 
 __extension__ using TWide = __int128;
 
-/// Decimals count in units of 10^-ExactScale. Within ExactUnits units of zero, a decimal that is a whole number of
-/// units ranks as twice that number, offset by SignBit, and one between two of them as the odd number between their
-/// ranks. Beyond, decimals rank by their doubles, squeezed below and above that band.
-constexpr int ExactScale = 6;
-constexpr TWide ExactUnits = TWide{1} << 61;
-constexpr TWide BandStart = SignBit - 2 * ExactUnits;
-constexpr TWide BandEnd = SignBit + 2 * ExactUnits;
+/// The band of DecimalRankUnits, in which the doubles of the decimals beyond it are squeezed below and above it.
+constexpr TWide ExactUnits = DecimalRankUnits;
+constexpr TWide BandEnd = DecimalRankBandEnd;
 
+/// The decimals that RankData leaves to a call: of more places than DecimalRankScale, of a negative scale, or whose
+/// units a product of 64 bits doesn't count.
 std::uint64_t Rank(TFixed value) {
-  const int shift = ExactScale - value.Scale;
-  // Mostly a decimal of up to ExactScale decimals, whose units a product of 64 bits counts.
+  const int shift = DecimalRankScale - value.Scale;
   if (std::int64_t units = 0; shift >= 0 && shift <= MaxFixedScale &&
                               !__builtin_mul_overflow(value.Value, Factors[shift], &units) && -ExactUnits < units &&
                               units < ExactUnits) {
@@ -127,11 +124,6 @@ std::uint64_t Rank(TFixed value) {
   if (-ExactUnits < units && units < ExactUnits) return static_cast<std::uint64_t>(SignBit + 2 * units + !whole);
   const std::uint64_t rough = RoughRank(value) >> 2;
   return units < 0 ? rough : static_cast<std::uint64_t>(BandEnd) + (rough - (SignBit >> 2));
-}
-
-/// Whether no other decimal has this rank.
-bool IsWholeUnitsRank(std::uint64_t rank) {
-  return rank > BandStart && rank < BandEnd && rank % 2 == 0;
 }
 
 /// The weights of as many first characters as fit.
@@ -199,7 +191,7 @@ bool OtherRankIsExact(TVynDataType type, std::uint64_t rank) {
     case dtSmall:
     case dtWord:
     case dtCardinal: return true;
-    case dtFixed: return IsWholeUnitsRank(rank);
+    case dtFixed: return RankIsExact(type, rank);
     default: return false;
   }
 }

@@ -131,14 +131,22 @@ inline bool SameData(TVynDataType type, TVynRawValue a, TVynRawValue b) {
   return bool(a) == bool(b) && first.size() == second.size() && SameBytes(first.data(), second.data(), first.size());
 }
 
-/// RankData of a type that isn't an integer.
+/// RankData of a type that isn't an integer, and of a decimal that RankData doesn't rank itself.
 std::uint64_t RankOtherData(TVynDataType type, TVynRawValue value, bool noCase);
-/// RankIsExact of a type that isn't an integer.
+/// RankIsExact of a type that isn't an integer or a decimal.
 bool OtherRankIsExact(TVynDataType type, std::uint64_t rank);
+
+/// Decimals rank in units of 10^-DecimalRankScale. Within DecimalRankUnits units of zero, a decimal that is a whole
+/// number of units ranks as twice that number, offset by the sign bit, and one between two of them as the odd number
+/// between their ranks; beyond, decimals rank by their doubles, below and above that band.
+inline constexpr int DecimalRankScale = 6;
+inline constexpr std::uint64_t DecimalRankUnits = std::uint64_t{1} << 61;
+inline constexpr std::uint64_t DecimalRankBandStart = (std::uint64_t{1} << 63) - 2 * DecimalRankUnits;
+inline constexpr std::uint64_t DecimalRankBandEnd = (std::uint64_t{1} << 63) + 2 * DecimalRankUnits;
 
 /// A number that never contradicts CompareData: of two values, the one with the smaller rank is the smaller.
 /// Equal ranks tell nothing. The integers of most keys rank without a call, as signed numbers with the sign bit
-/// flipped.
+/// flipped, and so do the decimals of prices and amounts, of up to DecimalRankScale places.
 inline std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase) {
   constexpr std::uint64_t SignBit = std::uint64_t{1} << 63;
   switch (type) {
@@ -147,6 +155,17 @@ inline std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase
     case dtInt64:
     case dtUInt64:
     case dtCurrency: return static_cast<std::uint64_t>(value.As<std::int64_t>()) ^ SignBit;
+    case dtFixed: {
+      const auto decimal = value.As<TFixed>();
+      const int shift = DecimalRankScale - decimal.Scale;
+      constexpr auto Units = static_cast<std::int64_t>(DecimalRankUnits);
+      if (std::int64_t units = 0; shift >= 0 && shift <= DecimalRankScale &&
+                                  !__builtin_mul_overflow(decimal.Value, Factors[shift], &units) && -Units < units &&
+                                  units < Units) {
+        return SignBit + 2 * static_cast<std::uint64_t>(units);
+      }
+      return RankOtherData(type, value, noCase);
+    }
     default: return RankOtherData(type, value, noCase);
   }
 }
@@ -159,6 +178,8 @@ inline bool RankIsExact(TVynDataType type, std::uint64_t rank) {
     case dtInt64:
     case dtUInt64:
     case dtCurrency: return true;
+    // No other decimal has the rank of a whole number of units.
+    case dtFixed: return rank > DecimalRankBandStart && rank < DecimalRankBandEnd && rank % 2 == 0;
     default: return OtherRankIsExact(type, rank);
   }
 }
