@@ -157,6 +157,10 @@ private:
   /// Starts loading what handling a change of the record will read first.
   void Prefetch(const TVynRecord* record) const;
   void HandleData(const TNotification& notification);
+  /// Whether HandleData of an update of the record would neither move it nor tell anyone of it.
+  bool PassesOver(const TVynRecord* record) const { return fLinks.empty() && KeepsUnheard(record); }
+  /// PassesOver of a view without links.
+  bool KeepsUnheard(const TVynRecord* record) const;
   void HandleMeta(const TNotification& notification);
   void HandleColumnsChange(const TNotification& notification);
   void Place(TVynRecord* record);

@@ -28,6 +28,20 @@ void TVynView::HandleData(const TNotification& notification) {
   }
 }
 
+// Built into KeepsUnheard, which runs for the key view at each change of a record.
+[[gnu::always_inline]] inline bool TVynView::KeepsItsRow(const TVynRecord* record) const {
+  return !fOnCompare && record->RowState() == rsRegular &&
+         std::ranges::none_of(fColumns, [=](const TVynOrderColumn& item) { return record->IsChanged(item.Column); });
+}
+
+/// Such a view leaves the record in its row, and the event that it would raise for it reaches no link and counts no
+/// change of a frozen table.
+bool TVynView::KeepsUnheard(const TVynRecord* record) const {
+  return fChangeCount == 0 && fFrozenLast < 0 && fFrozenFirst == std::numeric_limits<int>::max() && fActual &&
+         !fRebuilds && fTable.Status() == vtsRegular && (!TestsRecords() || KeepsItsFilterAnswer(record)) &&
+         fStorage->Contains(record) && KeepsItsRow(record);
+}
+
 void TVynView::Place(TVynRecord* record) {
   if (!fStorage->Contains(record)) {
     const int row = fStorage->Place(record);
@@ -46,11 +60,6 @@ bool TVynView::KeepsItsFilterAnswer(const TVynRecord* record) const {
   const auto changed = [=](const TVynColumn* column) { return !column->IsPlain() || record->IsChanged(column); };
   return fFilterReadsColumns && !fOnAccept && !fTable.HasFilters() && record->RowState() == rsRegular &&
          std::ranges::none_of(fFilterColumns, changed);
-}
-
-bool TVynView::KeepsItsRow(const TVynRecord* record) const {
-  return !fOnCompare && record->RowState() == rsRegular &&
-         std::ranges::none_of(fColumns, [=](const TVynOrderColumn& item) { return record->IsChanged(item.Column); });
 }
 
 void TVynView::Remove(TVynRecord* record) {

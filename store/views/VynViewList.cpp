@@ -53,10 +53,14 @@ void TVynViewList::HandleData(const TNotification& notification) {
   // are waited for together. Asking calls no listener, which might change the list, so it needs no enumerator.
   const auto* record = static_cast<const TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
   for (const TVynView* view : fItems) view->Prefetch(record);
+  // A view that no one listens to, such as the table's key view, has nothing to do for most updates.
+  const bool update = notification.Action == acConfirmUpdate;
   TFirstError error;
   for (auto views = GetEnumerator(ledForward); views.MoveNext();) {
     TVynView* const view = views.Current();
-    error.Run([&] { view->HandleData(notification); });
+    error.Run([&] {
+      if (!update || !view->PassesOver(record)) view->HandleData(notification);
+    });
   }
   for (auto views = GetEnumerator(ledForward); views.MoveNext();) {
     TVynView* const view = views.Current();

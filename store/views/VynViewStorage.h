@@ -35,7 +35,8 @@ public:
   /// Brings the records into the view's order. `resort` says that it has changed since they were inserted.
   void Sort(bool resort);
 
-  bool Contains(const TVynRecord* record) const {
+  /// Built into each caller: the handling of a change asks it of every view.
+  [[gnu::always_inline]] bool Contains(const TVynRecord* record) const {
     const std::uint32_t run = record->RowID() / RowIDsPerPage;
     return run < fPageOfRun.size() && fPageOfRun[run] != 0 &&
            fMembers[fPageOfRun[run] - 1].Bits[record->RowID() % RowIDsPerPage];

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "tests/store/support/EventLog.h"
@@ -7,6 +9,7 @@ namespace salvent {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 struct Observer : IVynObserver {
   void Notify(const TNotification& notification) override { OnNotify(notification); }
@@ -143,6 +146,42 @@ TEST_F(Listeners, ObserveEachChangeBeforeAndAfterAndMayRefuseIt) {
   EXPECT_THAT(actions, ElementsAre(acPrepareInsert, acConfirmInsert, acPrepareUpdate, acConfirmUpdate, acStatusChanged,
                                    acPrepareDelete));
   EXPECT_EQ(view->Records().Count(), 4);
+}
+
+/// The table's key view and one with a handler of its own, neither of which has a link at first.
+TEST(UnheardViews, FollowTheirRecordsAskTheirHandlersAndCountTheChangesOfAFrozenTable) {
+  TestTable prices{"CODE key, PRICE", {{"a", 1}, {"b", 2}, {"c", 3}}};
+  TVynView* handled = prices.View("PRICE");
+  int asked = 0;
+  handled->SetOnAccept([&](TVynView*, TVynRecord* record, bool& accept) {
+    ++asked;
+    accept = record->GetDataN("PRICE").ToInt() < 5;
+  });
+  asked = 0;
+  prices.Set("a", "PRICE", 4);
+  prices.Set("b", "PRICE", 6);
+  prices.Set("c", "CODE", "0");
+
+  EXPECT_EQ(asked, 3);
+  EXPECT_THAT(ValuesOf(handled, "CODE"), ElementsAre("0", "a"));
+  EXPECT_THAT(ValuesOf(prices->PrimaryView(), "CODE"), ElementsAre("0", "a", "b"));
+
+  std::optional<EventLog> heard;
+  {
+    const TVynLoadScope frozen(*prices);
+    prices.Set("b", "PRICE", 7);
+    heard.emplace(prices->PrimaryView());
+    prices.Set("b", "PRICE", 8);
+    EXPECT_THAT(*heard, IsEmpty());
+  }
+  EXPECT_THAT(*heard, ElementsAre(StatusChanged(2)));
+
+  heard.reset();
+  prices.Set("a", "PRICE", 1);
+  EventLog later(prices->PrimaryView());
+  prices.Set("a", "CODE", "x");
+  EXPECT_THAT(later, ElementsAre(Updated(1, 2)));
+  EXPECT_THAT(ValuesOf(handled, "CODE"), ElementsAre("x", "0"));
 }
 
 TEST(Sextons, HearOfDestroyedRecordsAndTables) {
