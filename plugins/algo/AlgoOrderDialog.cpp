@@ -4,7 +4,6 @@
 #include <map>
 #include <tuple>
 
-#include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -369,7 +368,9 @@ void TdlgTransAlgoOrder::DoExecute(const QString& transName, const TVynParams& p
         named == names.end() || named->second.isEmpty() ? QString() : ChangeTheField(dialogName, named->second);
     ShowTransactionResult(nullptr, job, change);
   };
-  Manager()->Execute(transName, params, {qApp, done}, 0, kjfEmergentRefresh);
+  // Told over the main window, and not once it has gone, as when the terminal closes while the order is on its way.
+  const QObject* receiver = HasShellServices() ? &ShellServices().MainWindow() : static_cast<const QObject*>(this);
+  Manager()->Execute(transName, params, {receiver, done}, 0, kjfEmergentRefresh);
 }
 
 void TdlgTransAlgoOrder::PointAtRefusedField(TKelmaJob& job) {
