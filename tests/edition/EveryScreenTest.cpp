@@ -847,6 +847,14 @@ TEST_P(EveryScreenWorkingSheet, LaysItsWindowsOutAsBeforeWhatCameWhenTheMainWind
   ASSERT_NO_FATAL_FAILURE(ShowMainFilling(ZoomedLaptopScreen()));
   Picture(Main.Get(), PictureName("resized"));
   EXPECT_EQ(Places(layer), laidOut) << "resized back\n" << Captions(layer).join('\n').toStdString();
+  // A caption cut to the room that the sheet gives it keeps the window's own name and count, and cuts the order.
+  for (const TMDIFrame* frame : layer.Frames()) {
+    const QString fitted = frame->FittedCaption();
+    if (fitted == frame->Caption()) continue;
+    const QString own = fitted.left(fitted.lastIndexOf(' '));
+    const QString shown = frame->ShownCaption();
+    EXPECT_TRUE(shown.contains(own) && shown.endsWith(fitted.mid(own.size()))) << shown.toStdString();
+  }
 
   ShowMainAt(small, QString("working.after.") + std::get<1>(GetParam()).desk);
   EXPECT_EQ(Places(layer), smallLaidOut) << "at 1100x640\n" << Captions(layer).join('\n').toStdString();

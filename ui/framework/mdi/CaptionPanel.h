@@ -96,6 +96,11 @@ protected:
   virtual void CaptionChanged() {}
   /// The end of the caption that a header too short for the whole of it still shows, such as a count of rows.
   virtual QString KeptCaptionEnd() const { return {}; }
+  /// The window's own name and what follows it, after what the caption names of a row chosen elsewhere, which a
+  /// header too short for the whole keeps before that row; and what it shows in place of both where even the row's
+  /// first letter has no room: none where the caption names no such row.
+  virtual QString KeptOwnCaption() const { return {}; }
+  virtual QString ShortCaption() const { return {}; }
 
   bool CanMoveFrom(QPoint point) const override;
   bool CanSizeable() const override;

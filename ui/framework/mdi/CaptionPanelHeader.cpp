@@ -161,6 +161,15 @@ QString TCaptionPanel::ShownCaption() const {
   const QFontMetrics metrics(CaptionFont());
   const int room = std::max(right - left, 0);
   if (metrics.horizontalAdvance(fCaption) <= room) return fCaption;
+  // The row's part cut, so that the user still tells the window by its name and count.
+  if (const QString own = KeptOwnCaption(); !own.isEmpty() && fCaption.endsWith(own) && own.size() < fCaption.size()) {
+    const int ownWidth = metrics.horizontalAdvance(' ' + own);
+    const QString row =
+        ownWidth < room ? metrics.elidedText(fCaption.chopped(own.size()).trimmed(), Qt::ElideRight, room - ownWidth)
+                        : QString();
+    if (!row.isEmpty()) return row + ' ' + own;
+    if (const QString shorter = ShortCaption(); metrics.horizontalAdvance(shorter) <= room) return shorter;
+  }
   const QString end = KeptCaptionEnd();
   const int endWidth = metrics.horizontalAdvance(end);
   if (end.isEmpty() || !fCaption.endsWith(end) || endWidth >= room)

@@ -215,6 +215,17 @@ QString TMDIFrame::KeptCaptionEnd() const {
   return caption.mid(std::ranges::mismatch(caption, uncounted).in1 - caption.begin());
 }
 
+QString TMDIFrame::KeptOwnCaption() const {
+  if (fFittedCaption.isNull()) return {};
+  // The fitted caption is the window's own name and the count that ends the caption.
+  const QString count = KeptCaptionEnd();
+  if (!fFittedCaption.endsWith(count)) return {};
+  const QString own = fFittedCaption.chopped(count.size());
+  const QString caption = Caption();
+  const qsizetype at = own.isEmpty() ? -1 : caption.lastIndexOf(own);
+  return at > 0 ? caption.mid(at) : QString();
+}
+
 void TMDIFrame::ClaimRoom(QSize least) {
   if (!fLayer || Status() != TWindowState::wsNormal || isHidden()) return;
   if ((width() < least.width() || height() < least.height()) && fLayer->KeepsDrawing()) fLayer->PlaceDrawing();

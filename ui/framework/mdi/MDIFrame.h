@@ -86,6 +86,8 @@ protected:
   void StatusChanged() override;
   /// The count of rows that the caption has beyond the uncounted one, and what follows it.
   QString KeptCaptionEnd() const override;
+  QString KeptOwnCaption() const override;
+  QString ShortCaption() const override { return fFittedCaption; }
 
 private:
   friend class TMDILayer;
