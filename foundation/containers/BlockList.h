@@ -18,12 +18,12 @@
 namespace salvent {
 
 /// A sequence of small values with access, insertion and deletion by position in logarithmic time. Items lie in blocks
-/// of up to `Capacity` items. The sizes of the blocks, where in each its items start, a Fenwick tree of the sizes and a
-/// copy of each block's first item lie in arrays of their own, so that finding a position or bisecting by value reads
-/// those few compact arrays before it enters a single block. A block's items may start after free places, so that a
-/// change shifts the items on its shorter side. Appending fills a block to `BlockSize`. A long list takes its blocks
-/// from a TBlockStock. Positions are not checked. Reading moves a positional cache, so only one thread may read at a
-/// time.
+/// of up to `Capacity` items. The blocks with their sizes and where in each its items start, a Fenwick tree of the
+/// sizes and a copy of each block's first item lie in arrays of their own, so that finding a position or bisecting by
+/// value reads those few compact arrays before it enters a single block. A block's items may start after free places,
+/// so that a change shifts the items on its shorter side. Appending fills a block to `BlockSize`. A long list takes its
+/// blocks from a TBlockStock. Positions are not checked. Reading moves a positional cache, so only one thread may read
+/// at a time.
 ///
 /// With `TKeyOf`, which gives an item's small key, the keys of the first items lie in an array of their own as well,
 /// a few to a cache line, for bisecting a list whose items are ordered by their keys first. Where the keys are
@@ -38,13 +38,13 @@ public:
 
   int Count() const { return fCount; }
   const T& operator[](int index) const { return ItemAt(index); }
-  const T& Back() const { return ItemsOf(Last())[fSizes.back() - 1]; }
+  const T& Back() const { return ItemsOf(Last())[fInfo.back().Size - 1]; }
 
   void Insert(int index, T item) {
     const bool appends = index == fCount;
     // Appending fills a block to BlockSize and then starts the next, so that loaded items pack tightly.
-    TPlace place = appends ? TPlace{Last(), fCount - (fSizes.empty() ? 0 : fSizes.back())} : Locate(index);
-    if (place.Block < 0 || fSizes[place.Block] >= (appends ? BlockSize : Capacity)) place = Split(place, index);
+    TPlace place = appends ? TPlace{Last(), fCount - (fInfo.empty() ? 0 : fInfo.back().Size)} : Locate(index);
+    if (place.Block < 0 || fInfo[place.Block].Size >= (appends ? BlockSize : Capacity)) place = Split(place, index);
     Put(place.Block, index - place.Start, std::move(item));
     Resize(place, 1);
     this->Inserted(index);
@@ -55,7 +55,7 @@ public:
     const TPlace place = Locate(index);
     T item = Take(place.Block, index - place.Start);
     Resize(place, -1);
-    if (fSizes[place.Block] < MergeLimit) Absorb(place.Block);
+    if (fInfo[place.Block].Size < MergeLimit) Absorb(place.Block);
     this->Deleted(index);
     return item;
   }
@@ -66,7 +66,7 @@ public:
     const TPlace place = Locate(from);
     const int offset = from - place.Start;
     const int target = to - place.Start;
-    if (target < 0 || target >= fSizes[place.Block]) return MoveAcross(place, from, to, std::move(item));
+    if (target < 0 || target >= fInfo[place.Block].Size) return MoveAcross(place, from, to, std::move(item));
     T* const items = ItemsOf(place.Block);
     if (target < offset) {
       std::move_backward(items + target, items + offset, items + offset + 1);
@@ -81,11 +81,9 @@ public:
   }
 
   void Clear() {
-    for (TBlock* block : fBlocks) fStock.Free(block);
-    fBlocks.clear();
+    for (const TBlockInfo& info : fInfo) fStock.Free(info.Items);
+    fInfo.clear();
     fStock.Clear();
-    fSizes.clear();
-    fHeads.clear();
     fFirsts.clear();
     if constexpr (HasKeys) fKeys.clear();
     fCounts.clear();
@@ -98,7 +96,7 @@ public:
   /// The item at the position when it lies in the block of the last access, which costs no search and, as that block
   /// was just read, no cache miss; otherwise null.
   const T* Peek(int index) const {
-    if (fCache.Block < 0 || index < fCache.Start || index >= fCache.Start + fSizes[fCache.Block]) return nullptr;
+    if (fCache.Block < 0 || index < fCache.Start || index >= fCache.Start + fInfo[fCache.Block].Size) return nullptr;
     return ItemsOf(fCache.Block) + (index - fCache.Start);
   }
 
@@ -145,7 +143,7 @@ public:
   /// Whether the blocks take more room than the processor's last cache mostly keeps for them, so that loading lines
   /// ahead saves more waiting than asking for them costs. Lines of a smaller list mostly come from that cache, soon
   /// enough that the search would hardly wait for them.
-  bool PaysToFetch() const { return fBlocks.size() * sizeof(TBlock) > FetchFloor; }
+  bool PaysToFetch() const { return fInfo.size() * sizeof(TBlock) > FetchFloor; }
 
   /// Counts the changes of the blocks and of their first items: while it stays, BlocksBefore and BlocksBeforeKey give
   /// the same answers.
@@ -159,7 +157,7 @@ public:
     if (blocks == 0) return 0;
     const TPlace place = Remember({blocks - 1, StartOf(blocks - 1)});
     const T* const items = ItemsOf(place.Block);
-    const int size = fSizes[place.Block];
+    const int size = fInfo[place.Block].Size;
     const std::optional<int> guess = Guess(place.Block, key);
     if (!guess) return place.Start + static_cast<int>(std::partition_point(items + 1, items + size, before) - items);
     // The first item is before, as BlocksBeforeKey has tested. Most points lie as near the guess as FetchAround
@@ -181,7 +179,8 @@ public:
     if (blocks == 0) return 0;
     const TPlace place = Remember({blocks - 1, StartOf(blocks - 1)});
     const T* const items = ItemsOf(place.Block);
-    return place.Start + static_cast<int>(std::partition_point(items + 1, items + fSizes[place.Block], before) - items);
+    return place.Start +
+           static_cast<int>(std::partition_point(items + 1, items + fInfo[place.Block].Size, before) - items);
   }
 
   /// Calls `change` with each item, which may change it but not its place in an order. Runs of blocks are shared out
@@ -189,10 +188,10 @@ public:
   /// all.
   void Rewrite(const auto& change, int maximumThreadCount = 1) {
     const int slices = SortSliceCount(fCount, maximumThreadCount);
-    const std::size_t blocks = fBlocks.size();
+    const std::size_t blocks = fInfo.size();
     RunInParallel(slices, [&](int slice) {
       for (std::size_t block = blocks * slice / slices; block < blocks * (slice + 1) / slices; ++block) {
-        std::ranges::for_each(std::span(ItemsOf(block), fSizes[block]), change);
+        std::ranges::for_each(std::span(ItemsOf(block), fInfo[block].Size), change);
       }
     });
     RefreshFirsts();
@@ -254,7 +253,7 @@ private:
     TBlockList& List;
   };
 
-  T* ItemsOf(int block) const { return fBlocks[block]->data() + fHeads[block]; }
+  T* ItemsOf(int block) const { return fInfo[block].Items->data() + fInfo[block].Head; }
 
   /// Gives back `passed`, the number of blocks that a bisection has passed; with `fetch`, after starting to load the
   /// last of them.
@@ -264,7 +263,7 @@ private:
   }
 
   void FetchBlock(int block) const {
-    const auto* bytes = reinterpret_cast<const char*>(fBlocks[block]);
+    const auto* bytes = reinterpret_cast<const char*>(fInfo[block].Items);
     for (std::size_t offset = 0; offset < sizeof(TBlock); offset += FetchStep) __builtin_prefetch(bytes + offset);
   }
 
@@ -272,7 +271,7 @@ private:
   /// that of the next block: a place other than its first. Nothing where that can't be told.
   std::optional<int> Guess(int block, const TKey& key) const {
     if constexpr (std::is_integral_v<TKey>) {
-      const int size = fSizes[block];
+      const int size = fInfo[block].Size;
       if (size < 2 || block >= Last()) return std::nullopt;
       using TSpan = std::make_unsigned_t<TKey>;
       using TSigned = std::make_signed_t<TSpan>;
@@ -295,9 +294,9 @@ private:
   void FetchAround(int block, const TKey& key) const {
     const std::optional<int> guess = Guess(block, key);
     if (!guess) return FetchBlock(block);
-    const T* const room = fBlocks[block]->data();
-    const int head = fHeads[block];
-    const int size = fSizes[block];
+    const T* const room = fInfo[block].Items->data();
+    const int head = fInfo[block].Head;
+    const int size = fInfo[block].Size;
     const bool nearerHead = *guess < size - *guess;
     // A shift toward the head may take the place before the first item, one toward the tail the place after the last.
     const T* const from = room + (nearerHead ? std::max(head - 1, 0) : head + std::max(*guess - GuessReach, 0));
@@ -333,16 +332,16 @@ private:
     return static_cast<int>(passed);
   }
 
-  int Last() const { return static_cast<int>(fBlocks.size()) - 1; }
+  int Last() const { return static_cast<int>(fInfo.size()) - 1; }
 
   void ForEachBlock(const auto& visit) {
-    for (std::size_t block = 0; block < fBlocks.size(); ++block) visit(std::span(ItemsOf(block), fSizes[block]));
+    for (std::size_t block = 0; block < fInfo.size(); ++block) visit(std::span(ItemsOf(block), fInfo[block].Size));
   }
 
   /// The block that holds the position, which must be inside the list.
   TPlace Locate(int index) const {
     const auto holds = [&](TPlace place) {
-      return place.Block >= 0 && index >= place.Start && index < place.Start + fSizes[place.Block];
+      return place.Block >= 0 && index >= place.Start && index < place.Start + fInfo[place.Block].Size;
     };
     if (holds(fCache)) return fCache;
     if (holds(fSpare)) return Remember(fSpare);
@@ -375,8 +374,8 @@ private:
   void MoveAcross(TPlace source, int from, int to, T item) {
     // The item, in the list as it stands, before which the moved one goes.
     const int next = to < from ? to : to + 1;
-    const TPlace target = next < fCount && fSizes[source.Block] > MergeLimit ? Locate(next) : TPlace{};
-    if (target.Block < 0 || fSizes[target.Block] >= Capacity) {
+    const TPlace target = next < fCount && fInfo[source.Block].Size > MergeLimit ? Locate(next) : TPlace{};
+    if (target.Block < 0 || fInfo[target.Block].Size >= Capacity) {
       Delete(from);
       return Insert(to, std::move(item));
     }
@@ -399,8 +398,8 @@ private:
 
   /// Puts an item into a block that has room, shifting the items on its shorter side.
   void Put(int blockIndex, int offset, T item) {
-    int& head = fHeads[blockIndex];
-    int& size = fSizes[blockIndex];
+    int& head = fInfo[blockIndex].Head;
+    int& size = fInfo[blockIndex].Size;
     T* items = ItemsOf(blockIndex);
     if (head > 0 && (offset < size - offset || head + size == Capacity)) {
       --head;
@@ -417,11 +416,11 @@ private:
   /// Takes an item out of a block, shifting the items on its shorter side.
   T Take(int blockIndex, int offset) {
     T* const items = ItemsOf(blockIndex);
-    int& size = fSizes[blockIndex];
+    int& size = fInfo[blockIndex].Size;
     T item = std::move(items[offset]);
     if (offset < size - 1 - offset) {
       std::move_backward(items, items + offset, items + offset + 1);
-      ++fHeads[blockIndex];
+      ++fInfo[blockIndex].Head;
     } else {
       std::move(items + offset + 1, items + size, items + offset);
     }
@@ -463,9 +462,9 @@ private:
       return {added, fCount};
     }
     constexpr int Kept = Capacity / 2;
-    fSizes[added] = fSizes[place.Block] - Kept;
-    fSizes[place.Block] = Kept;
-    std::copy_n(ItemsOf(place.Block) + Kept, fSizes[added], ItemsOf(added));
+    fInfo[added].Size = fInfo[place.Block].Size - Kept;
+    fInfo[place.Block].Size = Kept;
+    std::copy_n(ItemsOf(place.Block) + Kept, fInfo[added].Size, ItemsOf(added));
     SetFirst(added, *ItemsOf(added));
     RefreshCounts();
     return index - place.Start < Kept ? place : TPlace{added, place.Start + Kept};
@@ -474,16 +473,16 @@ private:
   /// Merges the block with a neighbour if they are small enough together, or removes it when it is empty.
   void Absorb(int block) {
     const auto fits = [&](int first) {
-      return first >= 0 && first < Last() && fSizes[first] + fSizes[first + 1] <= MergeLimit;
+      return first >= 0 && first < Last() && fInfo[first].Size + fInfo[first + 1].Size <= MergeLimit;
     };
-    if (fSizes[block] == 0) {
+    if (fInfo[block].Size == 0) {
       RemoveBlock(block);
     } else if (const int first = fits(block) ? block : fits(block - 1) ? block - 1 : -1; first >= 0) {
-      T* const into = fBlocks[first]->data();
-      std::move(ItemsOf(first), ItemsOf(first) + fSizes[first], into);
-      fHeads[first] = 0;
-      std::copy_n(ItemsOf(first + 1), fSizes[first + 1], into + fSizes[first]);
-      fSizes[first] += fSizes[first + 1];
+      T* const into = fInfo[first].Items->data();
+      std::move(ItemsOf(first), ItemsOf(first) + fInfo[first].Size, into);
+      fInfo[first].Head = 0;
+      std::copy_n(ItemsOf(first + 1), fInfo[first + 1].Size, into + fInfo[first].Size);
+      fInfo[first].Size += fInfo[first + 1].Size;
       RemoveBlock(first + 1);
     } else {
       return;
@@ -494,24 +493,20 @@ private:
   void AddBlock(int at) {
     TBlock* const block = fStock.New();
     try {
-      fBlocks.insert(fBlocks.begin() + at, block);
+      fInfo.insert(fInfo.begin() + at, TBlockInfo{block});
     } catch (...) {
       fStock.Free(block);
       throw;
     }
     ++fFirstsChanges;
-    fSizes.insert(fSizes.begin() + at, 0);
-    fHeads.insert(fHeads.begin() + at, 0);
     fFirsts.insert(fFirsts.begin() + at, T{});
     if constexpr (HasKeys) fKeys.insert(fKeys.begin() + at, TKey{});
   }
 
   void RemoveBlock(int at) {
     ++fFirstsChanges;
-    fStock.Free(fBlocks[at]);
-    fBlocks.erase(fBlocks.begin() + at);
-    fSizes.erase(fSizes.begin() + at);
-    fHeads.erase(fHeads.begin() + at);
+    fStock.Free(fInfo[at].Items);
+    fInfo.erase(fInfo.begin() + at);
     fFirsts.erase(fFirsts.begin() + at);
     if constexpr (HasKeys) fKeys.erase(fKeys.begin() + at);
   }
@@ -523,8 +518,9 @@ private:
   }
 
   void RefreshCounts() {
-    const int nodes = static_cast<int>(fSizes.size());
-    fCounts = fSizes;
+    const int nodes = static_cast<int>(fInfo.size());
+    fCounts.resize(fInfo.size());
+    std::ranges::transform(fInfo, fCounts.begin(), &TBlockInfo::Size);
     for (int node = 1; node <= nodes; ++node) {
       if (const int parent = node + (node & -node); parent <= nodes) fCounts[parent - 1] += fCounts[node - 1];
     }
@@ -532,15 +528,18 @@ private:
   }
 
   void RefreshFirsts() {
-    for (std::size_t block = 0; block < fBlocks.size(); ++block) SetFirst(block, *ItemsOf(block));
+    for (std::size_t block = 0; block < fInfo.size(); ++block) SetFirst(block, *ItemsOf(block));
   }
 
   TBlockStock<TBlock> fStock;
-  std::vector<TBlock*> fBlocks;
-  std::vector<int> fSizes;
-  /// The place in each block of its first item, kept apart so that the place of an item is known before its block is
-  /// read.
-  std::vector<int> fHeads;
+  /// Each block with the place of its first item and its size, side by side, so that the one line that holds them
+  /// tells where an item lies before the block is read.
+  struct TBlockInfo {
+    TBlock* Items = nullptr;
+    int Head = 0;
+    int Size = 0;
+  };
+  std::vector<TBlockInfo> fInfo;
   /// A copy of the first item of each block, and with TKeyOf its key.
   std::vector<T> fFirsts;
   [[no_unique_address]] std::conditional_t<HasKeys, std::vector<TKey>, TNoKeys> fKeys;
