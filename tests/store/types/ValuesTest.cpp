@@ -106,7 +106,8 @@ TEST(Values, RankAloneWhenNoOtherValueSharesTheRank) {
 }
 
 /// Every pair of values, not only neighbours: a value on either side of the band of decimals that rank exactly, at the
-/// ends of the integers and of the 64-bit products of decimals, and equal decimals of other scales.
+/// ends of the integers and of the 64-bit products of decimals, and equal decimals of other scales. A decimal that
+/// RankData ranks itself gets the rank that the call which ranks the rest would give it.
 TEST(Values, RankNeverAgainstTheirOrderAtTheEdgesOfTheirRanges) {
   constexpr std::int64_t Band = std::int64_t{1} << 61;  // In millionths.
   constexpr std::int64_t Millions = Band / 1'000'000;
@@ -131,6 +132,9 @@ TEST(Values, RankNeverAgainstTheirOrderAtTheEdgesOfTheirRanges) {
   for (const auto& [type, values] : sets) {
     for (const Variant& a : values) {
       const std::uint64_t rankA = RankData(type, VarToBuffer(type, a).Raw(), false);
+      if (type == dtFixed) {
+        EXPECT_EQ(rankA, RankOtherData(type, VarToBuffer(type, a).Raw(), false)) << a.ToString().toStdString();
+      }
       for (const Variant& b : values) {
         const std::uint64_t rankB = RankData(type, VarToBuffer(type, b).Raw(), false);
         const int order = Compare(type, a, b);
