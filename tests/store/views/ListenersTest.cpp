@@ -184,6 +184,23 @@ TEST(UnheardViews, FollowTheirRecordsAskTheirHandlersAndCountTheChangesOfAFrozen
   EXPECT_THAT(ValuesOf(handled, "CODE"), ElementsAre("x", "0"));
 }
 
+/// A handler may edit the record whose post the views are being told of: a view that comes after it and hears no one
+/// still moves the record by the prices that the post wrote.
+TEST(UnheardViews, FollowARecordThatAHandlerEditsWhileItsPostIsTold) {
+  TestTable prices{"CODE key, PRICE", {{"a", 1}, {"b", 2}, {"c", 3}}};
+  TVynRecord* edited = nullptr;
+  prices.View("CODE", "PRICE > 0")->SetOnAccept([&](TVynView*, TVynRecord* record, bool&) {
+    if (edited == nullptr && record->GetDataN("PRICE").ToInt() == 9) (edited = record)->Edit();
+  });
+  TVynView* byPrice = prices.View("PRICE");
+  prices.Set("a", "PRICE", 9);
+
+  ASSERT_EQ(edited, prices.Row("a"));
+  EXPECT_THAT(ValuesOf(byPrice, "CODE"), ElementsAre("b", "c", "a"));
+  edited->Cancel();
+  EXPECT_THAT(ValuesOf(byPrice, "CODE"), ElementsAre("b", "c", "a"));
+}
+
 TEST(Sextons, HearOfDestroyedRecordsAndTables) {
   struct Sexton : IVynSexton {
     void SubjectDestroyed(TVynItem* subject) override { Subjects.push_back(subject); }
