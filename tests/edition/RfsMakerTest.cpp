@@ -44,6 +44,15 @@ TEST_F(RfsMaker, QuotesTheRobotsAuctionUpdatesAndWithdrawsItAndIsTaken) {
 
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
+  // The window of the firm's quotes counts the quote in its caption once the quote has come in.
+  TfrBaseBrowse* sent = SentQuotes();
+  ASSERT_TRUE(sent);
+  const auto counted = [&] {
+    const int count = sent->Grid->RowCount();
+    return count > 0 && sent->Caption().endsWith(QString("(%1)").arg(count));
+  };
+  EXPECT_TRUE(WaitFor([&] { return Rfs->QuotesTable()->FindMakerQuote(id.toLongLong(), u'O') && counted(); }))
+      << sent->Caption().toStdString();
   const std::string side = direction == u'B' ? "SELLPRICE" : "BUYPRICE";
   const std::string first = OpenQuotes().at(0).at(side);
 
@@ -356,11 +365,8 @@ TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWi
   // The default sheet's window of sent quotes, with the widths that it gives its columns.
   TfrBaseBrowse* quotes = nullptr;
   ASSERT_TRUE(WaitFor([&] {
-    for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
-      auto* browse = qobject_cast<TfrBaseBrowse*>(child.data());
-      if (browse && browse->LayoutCode() == "RfsQuotes" && browse->Grid->RowCount() > 0) quotes = browse;
-    }
-    return quotes != nullptr;
+    quotes = SentQuotes();
+    return quotes && quotes->Grid->RowCount() > 0;
   }));
   Settle();
   TVynGrid& grid = *quotes->Grid;

@@ -173,6 +173,15 @@ struct RfsMaker : EditionTest {
 
   size_t Placed() { return Simulator.Transactions("QUOTE_PLACE").size(); }
 
+  /// The default sheet's window of the firm's sent quotes.
+  TfrBaseBrowse* SentQuotes() {
+    for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
+      auto* browse = qobject_cast<TfrBaseBrowse*>(child.data());
+      if (browse && browse->LayoutCode() == "RfsQuotes") return browse;
+    }
+    return nullptr;
+  }
+
   /// Whether Withdraw Quotes is offered on the window's row.
   bool WithdrawOffered(const char* window, const std::map<QString, QString>& row) {
     EXPECT_TRUE(WaitFor([&] { return OpenTable(window) && Focus(row); })) << window;
