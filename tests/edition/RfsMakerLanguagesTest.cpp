@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "tests/edition/support/RfsMaker.h"
+#include "tests/ui/framework/support/PromptsInDialogs.h"
 
 namespace salvent {
 namespace {
@@ -257,6 +258,36 @@ TEST_P(RfsMakerLanguages, TheNoteOfAPastedValueReadsWholeWithinTheScreenWherever
       ASSERT_EQ(ShownNote(box), "");
     }
   }
+}
+
+/// Larchfield's trader quotes an auction of his firm's robot desk: the exchange refuses the quote, and a message box
+/// says why in his language.
+TEST_P(RfsMakerLanguages, AQuoteInAnAuctionOfTheTradersOwnFirmIsRefusedInHisLanguage) {
+  Settings().Globals().Language = GetParam();
+  const bool russian = GetParam() == std::string("Russian");
+  LogOnAsProvider(simulator::kTrustee);
+  TfrBaseBrowse* incoming = AwaitIncomingAuction();
+  ASSERT_TRUE(incoming);
+  Press(incoming->Grid, "Return");
+  TdlgRfsTransMaker* dialog = QuoteDialog();
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  ASSERT_TRUE(WaitFor([&] { return Child<QPushButton>(maker, "Send")->isEnabled(); }));
+
+  // The message box that the user sees, as the session's prompts show it.
+  const PromptsInDialogs prompts;
+  QString told;
+  Modals.Drive([&](TForm& box) {
+    Settle();
+    told = VisibleTexts(&box).join('\n');
+    Picture(&box, QString("rfs-own-firm-refused-%1").arg(GetParam()));
+    Answer(box, mrClose);
+  });
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return !told.isEmpty(); }));
+  EXPECT_THAT(told.toStdString(),
+              HasSubstr(russian ? "Фирма не котирует собственный аукцион" : "A firm does not quote its own auction"));
+  EXPECT_FALSE(maker->HasMyBid() || maker->HasMyOffer());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RfsMakerLanguages, Values("English", "Russian"));
