@@ -528,33 +528,53 @@ TEST_F(RussianSMALimits, ReadInRussian) {
 }
 
 /// An administrator on a laptop's screen at 200%, in each language.
-struct SMALimitsOnALaptop : SMALimits, WithParamInterface<const char*> {};
+struct SMALimitsOnALaptop : SMALimits, WithParamInterface<const char*> {
+  /// Opens the editor for the first sponsored client from a main window that fills the laptop's screen.
+  void OpenOnTheLaptop(const std::function<void(TdlgTransSMALimits&)>& user) {
+    Settings().Globals().Language = GetParam();
+    LogOnAs(simulator::kOperator);
+    Main->SetBounds(ZoomedLaptopScreen().availableGeometry());
+    OpenFor(ClientOne, user, QString(GetParam()) == "Russian" ? "Лимиты &SMA..." : "SMA Limits...");
+  }
+};
 
 TEST_P(SMALimitsOnALaptop, ShowEachEditorsPromptWholeUnderItsColumn) {
-  const bool russian = QString(GetParam()) == "Russian";
-  Settings().Globals().Language = GetParam();
-  LogOnAs(simulator::kOperator);
-  Main->SetBounds(ZoomedLaptopScreen().availableGeometry());
-  OpenFor(
-      ClientOne,
-      [&](TdlgTransSMALimits& dialog) {
-        for (const TLimitElem element : {smaOrders, smaHoldings, smaPositions, smaTrdaccBoard}) {
-          dialog.SelectPage(element);
-          Settle();
-          // Empty, each box shows the caption of its column as its prompt, or none where the header above says it.
-          for (QLineEdit* box : dialog.EditorOf(element)->findChildren<QLineEdit*>()) {
-            if (!box->accessibleName().isEmpty()) box->clear();
-          }
-          Settle();
-          Picture(&dialog, QString("sma-prompts-%1-%2").arg(GetParam()).arg(static_cast<int>(element)));
-          EXPECT_EQ(CutPrompts(*dialog.EditorOf(element)).join(u'\n').toStdString(), "");
-          for (const QWidget* box : dialog.EditorOf(element)->findChildren<QLineEdit*>()) {
-            if (box->isVisible() && !box->parentWidget()->inherits("QAbstractSpinBox"))
-              EXPECT_TRUE(InSight(box)) << box->objectName().toStdString();
-          }
-        }
-      },
-      russian ? "Лимиты &SMA..." : "SMA Limits...");
+  OpenOnTheLaptop([&](TdlgTransSMALimits& dialog) {
+    for (const TLimitElem element : {smaOrders, smaHoldings, smaPositions, smaTrdaccBoard}) {
+      dialog.SelectPage(element);
+      Settle();
+      // Empty, each box shows the caption of its column as its prompt, or none where the header above says it.
+      for (QLineEdit* box : dialog.EditorOf(element)->findChildren<QLineEdit*>()) {
+        if (!box->accessibleName().isEmpty()) box->clear();
+      }
+      Settle();
+      Picture(&dialog, QString("sma-prompts-%1-%2").arg(GetParam()).arg(static_cast<int>(element)));
+      EXPECT_EQ(CutPrompts(*dialog.EditorOf(element)).join(u'\n').toStdString(), "");
+      for (const QWidget* box : dialog.EditorOf(element)->findChildren<QLineEdit*>()) {
+        if (box->isVisible() && !box->parentWidget()->inherits("QAbstractSpinBox"))
+          EXPECT_TRUE(InSight(box)) << box->objectName().toStdString();
+      }
+    }
+  });
+}
+
+TEST_P(SMALimitsOnALaptop, ShowEachPagesSwitchWholeWithinThePage) {
+  OpenOnTheLaptop([&](TdlgTransSMALimits& dialog) {
+    auto* pages = Child<QListWidget>(&dialog, "lvLimits");
+    for (int row = 0; row < pages->count(); ++row) {
+      const auto element = static_cast<TLimitElem>(pages->item(row)->data(Qt::UserRole).toInt());
+      const int index = static_cast<int>(element);
+      QCheckBox* onOff = dialog.SwitchOf(element);
+      dialog.SelectPage(element);
+      Settle();
+      Picture(&dialog, QString("sma-switch-%1-%2").arg(GetParam()).arg(index));
+      // The caption with the count of restrictions that the page added once it loaded reads whole in the page.
+      EXPECT_TRUE(onOff->text().contains("/500)")) << onOff->text().toStdString();
+      EXPECT_TRUE(InSight(onOff)) << index << ": " << onOff->text().toStdString();
+      EXPECT_EQ(ClippedTexts(dialog).join(u'\n').toStdString(), "") << index;
+    }
+    EXPECT_THAT(ScrolledAcross(dialog), IsEmpty());
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SMALimitsOnALaptop, Values("English", "Russian"));

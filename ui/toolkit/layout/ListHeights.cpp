@@ -89,6 +89,19 @@ bool ShareListSizes(QWidget& form, Qt::Orientation orientation, double share) {
   return gives;
 }
 
+namespace {
+
+/// Whether a control that holds this one, as a page of tabs, has given up width below what this one now asks: its own
+/// least width hides the need from the form, and this one would reach past its edge.
+bool HolderTooNarrow(const QWidget& control, const QWidget& form) {
+  for (const QWidget* holder = control.parentWidget(); holder && holder != &form; holder = holder->parentWidget()) {
+    if (GaveUpWidth(*holder) && holder->minimumSizeHint().width() > holder->minimumWidth()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TakeBackSpareWidth(QWidget& form, int room, const std::function<int()>& neededWidth) {
   const TSizeProperties& names = WidthProperties;
   for (QWidget* control : form.findChildren<QWidget*>()) {
@@ -98,7 +111,7 @@ void TakeBackSpareWidth(QWidget& form, int room, const std::function<int()>& nee
     SetLeast(*control, Qt::Horizontal, asked);
     control->setProperty(names.shared, asked);
     Relayout(form);
-    if (neededWidth() <= room) continue;
+    if (neededWidth() <= room && !HolderTooNarrow(*control, form)) continue;
     SetLeast(*control, Qt::Horizontal, shared);
     control->setProperty(names.shared, shared);
     Relayout(form);
