@@ -206,17 +206,19 @@ void TRasterFill::Line(const QRect& rect, QRgb color) const {
     given = across ? QRect(pixels.left(), pixels.top(), pixels.width(), spare)
                    : QRect(pixels.left(), pixels.top(), spare, pixels.height());
   }
-  fPainter.save();
-  // Drawn in pixels; the clip stays where it was set.
-  fPainter.setWorldTransform(transform.inverted() * fPainter.worldTransform());
+  const QTransform toUnits = transform.inverted();
   const QRect before = across ? given.translated(0, -1) : given.translated(-1, 0);
   if (!given.isEmpty() && fScaled->rect().contains(before.topLeft())) {
     const QImage next = fScaled->copy(across ? QRect(before.topLeft(), QSize(before.width(), 1))
                                              : QRect(before.topLeft(), QSize(1, before.height())));
+    // Drawn in pixels; the clip stays where it was set.
+    const QTransform world = fPainter.worldTransform();
+    fPainter.setWorldTransform(toUnits * world);
     fPainter.drawImage(given, next);
+    fPainter.setWorldTransform(world);
   }
-  fPainter.fillRect(line, QColor::fromRgba(color));
-  fPainter.restore();
+  // The painter rounds the edges back onto the same pixels, as it rounded them above.
+  fPainter.fillRect(toUnits.mapRect(QRectF(line)), QColor::fromRgba(color));
 }
 
 void TRasterFill::Blend(const QRect& pixels, std::uint8_t* coverage, qsizetype stride, const QRgb* shades) const {
