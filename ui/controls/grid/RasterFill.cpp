@@ -140,8 +140,18 @@ TRasterFill::TRasterFill(QPainter& painter) : fPainter(painter) {
   const int scale = WholePixelScale(painter);
   if (scale == 0) {
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() <= QTransform::TxScale && transform.m11() == transform.m22() && transform.m11() > 1) {
-      fScaled = image;
+    if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 1) return;
+    fScaled = image;
+    // The pixels surely inside the clip, whichever way the painter rounds its edges.
+    const QRegion system = engine->systemClip();
+    if (system.rectCount() > 1 || (painter.hasClipping() && painter.clipRegion().rectCount() > 1)) return;
+    fScaledClip = image->rect();
+    if (!system.isEmpty()) fScaledClip &= system.boundingRect();
+    if (painter.hasClipping()) {
+      const QRectF bounds = transform.mapRect(painter.clipBoundingRect());
+      fScaledClip &= QRect(
+          QPoint(static_cast<int>(std::ceil(bounds.left())), static_cast<int>(std::ceil(bounds.top()))),
+          QPoint(static_cast<int>(std::floor(bounds.right())) - 1, static_cast<int>(std::floor(bounds.bottom())) - 1));
     }
     return;
   }
@@ -208,7 +218,20 @@ void TRasterFill::Line(const QRect& rect, QRgb color) const {
   }
   const QTransform toUnits = transform.inverted();
   const QRect before = across ? given.translated(0, -1) : given.translated(-1, 0);
-  if (!given.isEmpty() && fScaled->rect().contains(before.topLeft())) {
+  if (!given.isEmpty() && fScaledClip.contains(given) && fScaled->rect().contains(before.topLeft())) {
+    // Mostly a row of pixels, or a column of them, copied from just before within the image itself.
+    const qsizetype stride = fScaled->bytesPerLine();
+    uchar* bytes = fScaled->bits() + given.top() * stride;
+    for (int y = given.top(); y <= given.bottom(); ++y, bytes += stride) {
+      QRgb* pixels = reinterpret_cast<QRgb*>(bytes);
+      if (across) {
+        std::memcpy(pixels + given.left(), reinterpret_cast<const QRgb*>(bytes - stride) + given.left(),
+                    given.width() * sizeof(QRgb));
+      } else {
+        std::fill_n(pixels + given.left(), given.width(), pixels[given.left() - 1]);
+      }
+    }
+  } else if (!given.isEmpty() && fScaled->rect().contains(before.topLeft())) {
     const QImage next = fScaled->copy(across ? QRect(before.topLeft(), QSize(before.width(), 1))
                                              : QRect(before.topLeft(), QSize(1, before.height())));
     // Drawn in pixels; the clip stays where it was set.

@@ -54,7 +54,10 @@ private:
   int fScale = 1;
   int fDx = 0, fDy = 0;
   /// The image of a painter that scales by a fraction, for Line(); else null.
-  const QImage* fScaled = nullptr;
+  QImage* fScaled = nullptr;
+  /// The pixels of fScaled surely inside the clip, whichever way the painter rounds its edges, that Line() writes
+  /// itself.
+  QRect fScaledClip;
   /// Where the painter draws, in the target's pixels.
   QRegion fClip;
 };

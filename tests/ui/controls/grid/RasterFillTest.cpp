@@ -110,6 +110,44 @@ TEST(RasterFill, KeepsALineOfOneUnitAsBroadEverywhereAtAFractionalScale) {
   }
 }
 
+TEST(RasterFill, LeavesThePixelsOutsideTheClipAsTheyAreAtAFractionalScale) {
+  QImage pattern(80, 80, QImage::Format_RGB32);
+  for (int y = 0; y < pattern.height(); ++y) {
+    for (int x = 0; x < pattern.width(); ++x) pattern.setPixel(x, y, qRgb(x * 37 % 256, y * 11 % 256, 90));
+  }
+  for (const qreal scale : {1.25, 1.5}) {
+    // A clip whose edges fall between pixels, and one of several rectangles.
+    for (const QRegion& clip : {QRegion(3, 5, 41, 27), QRegion(3, 5, 41, 27) + QRegion(20, 40, 9, 9)}) {
+      const auto drawn = [&](bool lines) {
+        QImage image = pattern.copy();
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.setClipRegion(clip);
+        if (!lines) {
+          painter.fillRect(0, 0, 80, 80, Qt::black);
+          return image;
+        }
+        const TRasterFill fill(painter);
+        for (int at = 1; at < 60; at += 5) {
+          fill.Line({at, 0, 1, 60}, Line);
+          fill.Line({0, at, 60, 1}, Line);
+        }
+        return image;
+      };
+      const QImage inside = drawn(false), image = drawn(true);
+      int outside = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (inside.pixel(x, y) == qRgb(0, 0, 0)) continue;
+          ++outside;
+          EXPECT_EQ(image.pixel(x, y), pattern.pixel(x, y)) << "at " << scale << ", " << x << ":" << y;
+        }
+      }
+      EXPECT_GT(outside, 1000) << "at " << scale;
+    }
+  }
+}
+
 /// The pixels of an image of the format that the painter draws over, once `setUp` has set it up, with `draw`.
 QImage Drawn(QImage::Format format, const std::function<void(QPainter&)>& setUp,
              const std::function<void(QPainter&)>& draw) {
