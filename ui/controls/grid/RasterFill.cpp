@@ -240,6 +240,14 @@ void TRasterFill::Line(const QRect& rect, QRgb color) const {
     fPainter.drawImage(given, next);
     fPainter.setWorldTransform(world);
   }
+  if (fScaledClip.contains(line)) {
+    const qsizetype stride = fScaled->bytesPerLine();
+    uchar* bytes = fScaled->bits() + line.top() * stride;
+    for (int y = line.top(); y <= line.bottom(); ++y, bytes += stride) {
+      std::fill_n(reinterpret_cast<QRgb*>(bytes) + line.left(), line.width(), color);
+    }
+    return;
+  }
   // The painter rounds the edges back onto the same pixels, as it rounded them above.
   fPainter.fillRect(toUnits.mapRect(QRectF(line)), QColor::fromRgba(color));
 }
