@@ -57,7 +57,7 @@ protected:
     Main->showNormal();
     Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
     Main->showMaximized();
-    ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+    ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(*Main, ZoomedLaptopScreen()); }));
     Settle();
   }
 };
@@ -121,7 +121,7 @@ TEST_F(EveryScreenMainWindow, LeavesTheSizeThatItOpenedAtOnALargeScreenAfterItGa
     Main->showNormal();
     Main->move(screen.availableGeometry().topLeft());
     Main->showMaximized();
-    ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == screen.availableGeometry(); }));
+    ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(*Main, screen); }));
     Settle();
   };
   const auto open = [&] {
@@ -713,7 +713,7 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
     Main->showNormal();
     Main->move(screen->availableGeometry().topLeft());
     Main->showMaximized();
-    ASSERT_TRUE(WaitFor([&] { return Main->isMaximized() && Main->frameGeometry() == screen->availableGeometry(); }))
+    ASSERT_TRUE(WaitFor([&] { return Main->isMaximized() && FillsTheWorkArea(*Main, *screen); }))
         << screen->name().toStdString();
     Settle();
     Picture(Main.Get(), QString("screen.%1.%2").arg(desk, screen->name()));

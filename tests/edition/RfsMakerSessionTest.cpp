@@ -49,7 +49,7 @@ TEST_F(RfsMaker, TheMakersDesktopWindowKeepsWithinTheSheetOfALaptopsScreenAt200P
   Main->showNormal();
   Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
   Main->showMaximized();
-  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+  ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(*Main, ZoomedLaptopScreen()); }));
   const std::string id = StartAuction();
   ASSERT_TRUE(OpenTable("RfsIncomingAuctions"));
   Main->UpdateActions();

@@ -488,7 +488,7 @@ TEST_P(TurboOrderOnSmallScreens, ShowsEveryCaptionOfThePanelWholeTheModesUnderTh
     Main->showNormal();
     Main->move(screen->availableGeometry().topLeft());
     Main->showMaximized();
-    ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == screen->availableGeometry(); }));
+    ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(*Main, *screen); }));
     Settle();
     Modals.Drive([&](TForm& dialog) {
       Click(&dialog, "BuySellButtons");

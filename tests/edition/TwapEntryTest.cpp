@@ -315,7 +315,7 @@ TEST_P(TwapRefusalOnALaptop, BringsTheRefusedBoxAndWhyIntoSight) {
   Main->showNormal();
   Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
   Main->showMaximized();
-  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+  ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(*Main, ZoomedLaptopScreen()); }));
   Settle();
   std::string noted;
   bool seen = false;

@@ -90,8 +90,7 @@ void DeskTiling::ShowMainFilling(const QScreen& screen) {
   Main->showNormal();
   Main->move(screen.availableGeometry().topLeft());
   Main->showMaximized();
-  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == screen.availableGeometry(); }))
-      << screen.name().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return FillsTheWorkArea(*Main, screen); })) << screen.name().toStdString();
   Settle();
 }
 

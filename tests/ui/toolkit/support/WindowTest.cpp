@@ -1,10 +1,13 @@
 #include "tests/ui/toolkit/support/WindowTest.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,16 @@ QScreen& ZoomedLaptopScreen() {
 
 QScreen& ZoomedWideLaptopScreen() {
   return ScreenNamed("ZoomedWideLaptop");
+}
+
+bool FillsTheWorkArea(const QWidget& window, const QScreen& screen) {
+  const QRect frame = window.frameGeometry();
+  const QRect area = screen.availableGeometry();
+  const qreal ratio = screen.devicePixelRatio();
+  if (ratio == std::round(ratio)) return frame == area;
+  const auto near = [](int one, int other) { return std::abs(one - other) <= 1; };
+  return near(frame.left(), area.left()) && near(frame.top(), area.top()) && near(frame.right(), area.right()) &&
+         near(frame.bottom(), area.bottom());
 }
 
 void WindowTest::CollectErrors::operator()(const std::exception& error) const {

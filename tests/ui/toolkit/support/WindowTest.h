@@ -8,6 +8,7 @@
 #include "tests/ui/toolkit/support/ProcessState.h"
 
 class QScreen;
+class QWidget;
 
 namespace test {
 
@@ -19,6 +20,12 @@ QScreen& SmallLaptopScreen();
 QScreen& ZoomedLaptopScreen();
 /// A larger laptop's screen of 1440 x 900 at 200%, 720 x 450 at any scale, apart from the others.
 QScreen& ZoomedWideLaptopScreen();
+
+/// Does the window's frame fill the work area of the screen, as the screen's own pixels have it? At a scale such as
+/// 125% the platform keeps the frame in device pixels and gives it in logical ones, rounding the inside and the
+/// margins apart, so that a frame which fills the area exactly may come out a pixel larger or shifted by one; at a
+/// whole scale the two must be equal.
+bool FillsTheWorkArea(const QWidget& window, const QScreen& screen);
 
 /// The base fixture of window tests: the application's look, a stand-in for the user at modal windows, and a failure
 /// for every error that reaches the application's handler unexpectedly. Forms left open are freed afterwards; whatever
