@@ -39,6 +39,7 @@ void TdlgTransSetFirmLimitInternal::FormCreate() {
   TdlgBaseTE::FormCreate();
   Limit->SetLimitName = "LIMIT2SET";
   Limit->SetFormatOfMarkets(Manager()->MarketType());
+  FitToField(Limit->ActiveEdit(), DefaultTransName(), Limit->LimitParam());
 }
 
 void TdlgTransSetFirmLimitInternal::DisplayParams(TVynParams& params) {
@@ -78,6 +79,7 @@ void TdlgTransSetUserLimit::FormCreate() {
   frmLimit->Limit2Name = "CASHLIMIT";
   frmLimit->SetLimitName = "CHECKLIMIT";
   frmLimit->SetFormatOfMarkets(Manager()->MarketType());
+  FitToField(frmLimit->ActiveEdit(), DefaultTransName(), frmLimit->LimitParam());
 }
 
 void TdlgTransSetUserLimit::DisplayParams(TVynParams& params) {
@@ -147,6 +149,12 @@ TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args)
 
 QString TdlgTransOprLoadPosn::ConfirmPrompt() {
   return ConfirmOprLoadPosn();
+}
+
+void TdlgTransOprLoadPosn::FormCreate() {
+  TdlgPacketFirmTE::FormCreate();
+  FitToField(edExtLimit, DefaultTransName(), "LIMIT1");
+  FitToField(edUpperLimit, DefaultTransName(), "UPPERLIMIT");
 }
 
 void TdlgTransOprLoadPosn::DisplayParams(TVynParams& params) {

@@ -103,6 +103,7 @@ public:
   bool InputAccepted() const override;
 
 protected:
+  void FormCreate() override;
   void DisplayParams(TVynParams& params) override;
   void SetupFocus() override;
 

@@ -115,6 +115,7 @@ void TdlgTransSetBankaccFCLimit::FormCreate() {
   type.SetItems(ValuesOf({"C", "P"}));
   frmAsset->SetAssetParams(assets);
   TdlgBaseTE::FormCreate();
+  FitToField(Limit->ActiveEdit(), fExternal ? "SET_BANKACC_FCLIMIT1" : "SET_BANKACC_FCLIMIT2", Limit->LimitParam());
 }
 
 void TdlgTransSetBankaccFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
@@ -224,6 +225,7 @@ void TdlgTransSetHoldLimits::FormCreate() {
   }
   THoldingsManager::OfferSecurities(*frmAsset);
   TdlgBaseTE::FormCreate();
+  FitToField(edLimit, DefaultTransName(), fLimitName);
 }
 
 void TdlgTransSetHoldLimits::DisplayParams(TVynParams& params) {

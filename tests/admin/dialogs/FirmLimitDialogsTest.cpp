@@ -45,8 +45,9 @@ TEST_F(FirmLimitsByMoney, AreSetForTheFirmTheDialogCameWithAndLeaveItOpen) {
   EXPECT_EQ(dialog->ModalResult(), mrNone);
 }
 
-// An amount typed in Russian, grouped or with the comma, goes out as typed; one of more decimals than a limit has, or
-// past what the exchange counts up to, stays as typed, refused, and the dialog sends nothing in its place.
+// An amount typed in Russian, grouped or with the comma, goes out as typed, up to the largest that the exchange's field
+// holds; one of more decimals than a limit has, or past what the field holds, stays as typed, refused, and the dialog
+// sends nothing in its place.
 TEST_F(FirmLimitsByMoney, AndTheFirmsAndUsersLimitsSendTheAmountAsTypedOrRefuseIt) {
   const TScopedLocale russian("ru_RU");
   struct {
@@ -73,6 +74,9 @@ TEST_F(FirmLimitsByMoney, AndTheFirmsAndUsersLimitsSendTheAmountAsTypedOrRefuseI
       {"1250000.5", "1250000,5", TFixed{12500005, 1}},
       {"-500", "-500", TFixed{-500, 0}},
       {"1250000,555", "1250000,555", std::nullopt},
+      {"-9 999 999 999 999,99", "-9999999999999,99", TFixed{-999999999999999, 2}},
+      {"-99 999 999 999 999,99", "-99999999999999,99", std::nullopt},
+      {"999999999999999", "999999999999999", std::nullopt},
       {"99999999999999999999", "99999999999999999999", std::nullopt},
       {"9223372036854775807", "9223372036854775807", std::nullopt},
   };

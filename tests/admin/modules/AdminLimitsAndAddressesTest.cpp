@@ -378,6 +378,8 @@ struct HoldingLimitCase {
   const char* param;
   const char* column;
   bool staysOpen;
+  /// The longest number, sign included, that the box takes: no longer than the exchange's field holds.
+  int maxLength;
   /// The box that lets the planned holding break the limit, where the exchange takes a limit above it only so.
   const char* allowBreach = nullptr;
   /// Whether picking an object without a holding empties the limit, rather than keep it for that object.
@@ -423,7 +425,7 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
     const auto top = [&](const char* name) { return Child<QWidget>(&dialog, name)->mapTo(&dialog, QPoint()).y(); };
     EXPECT_GT(top(test.limitEdit), top("frmAsset.lcAsset"));
     EXPECT_GT(top("frmAsset.lcAsset"), top("frmTrdAcc.lcTrdAcc"));
-    EXPECT_EQ(limit->MaxLength(), 16);
+    EXPECT_EQ(limit->MaxLength(), test.maxLength);
     Fill(&dialog, test.limitEdit, "250000");
     if (!Child<QCheckBox>(&dialog, test.check)->isChecked()) Click(&dialog, test.check);
     // The account plans to hold no bonds.
@@ -502,11 +504,11 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
 
 const HoldingLimitCase HoldingLimitCases[] = {
     {"external-short-selling-limit", &simulator::kOperator, "SetHoldFCLimit1", "frmLimit.edExtLimit", "frmLimit.Check",
-     "SET_HOLD_FCLIMIT1", "LIMIT1", "LIMIT1", true},
+     "SET_HOLD_FCLIMIT1", "LIMIT1", "LIMIT1", true, 16},
     {"internal-short-selling-limit", &simulator::kManager, "SetHoldFCLimit2", "frmLimit.edLimit", "frmLimit.Check",
-     "SET_HOLD_FCLIMIT2", "LIMIT2", "LIMIT2", false},
+     "SET_HOLD_FCLIMIT2", "LIMIT2", "LIMIT2", false, 16},
     {"sell-limit", &simulator::kManager, "SetHoldLimits", "edLimit", "Check", "SET_HOLD_LIMITS", "QTYLIMITSELL",
-     "LIMITSELL", false, "AllowBreach", true},
+     "LIMITSELL", false, 12, "AllowBreach", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases), Values("English", "Russian")),
@@ -595,6 +597,24 @@ TEST_F(AdminWindows, ASellLimitMayBeNegativeAndWithoutANumberOnlyItsFlagsGo) {
   EXPECT_EQ(none.at("SOFTLIMITSELL"), "N");
   EXPECT_EQ(none.at("ALLOWBREACHSELL"), "Y");
   EXPECT_EQ(stored(), "");
+
+  // The largest limit that the exchange's field holds goes as typed; a digit more is refused in the box, which says
+  // what it takes, rather than sent as a number that the exchange has no room for.
+  const simulator::TextRecord largest = send([](TForm& dialog) {
+    auto* limit = Child<TKelmaNumberEdit>(&dialog, "edLimit");
+    Fill(limit, "99 999 999 9990");
+    EXPECT_TRUE(limit->Refused());
+    EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+    EXPECT_EQ(limit->LimitsText().toStdString(), "Sell limit takes numbers from -99,999,999,999 to 99,999,999,999");
+    Fill(limit, "99 999 999 999");
+    // The account plans to hold no bonds.
+    for (const char* box : {"Check", "AllowBreach"}) {
+      if (!Child<QCheckBox>(&dialog, box)->isChecked()) Click(&dialog, box);
+    }
+  });
+  EXPECT_EQ(largest.at("QTYLIMITSELL"), "99999999999");
+  EXPECT_EQ(largest.at("LIMITSELLSET"), "Y");
+  EXPECT_EQ(stored(), "99999999999");
 }
 
 }  // namespace

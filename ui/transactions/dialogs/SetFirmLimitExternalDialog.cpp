@@ -28,6 +28,7 @@ void TdlgTransSetFirmLimitExternal::FormCreate() {
   Limit->SetExternalLimit(true);
   Limit->SetLimitName = "LIMIT1SET";
   Limit->SetFormatOfMarkets(Manager()->MarketType());
+  FitToField(Limit->ActiveEdit(), DefaultTransName(), Limit->LimitParam());
 }
 
 void TdlgTransSetFirmLimitExternal::SetupFocus() {

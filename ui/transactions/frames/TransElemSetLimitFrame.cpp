@@ -76,7 +76,7 @@ void TfrmTransElemSetLimit::DisplayRow(const TVynRecord* row) {
 void TfrmTransElemSetLimit::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
   if (fActiveEdit->Valid()) {
-    const QString& name = fExternalLimit ? Limit1Name : Limit2Name;
+    const QString& name = LimitParam();
     switch (fActiveEdit->Format()) {
       case nefInteger: params.Put(name, fActiveEdit->AsInteger()); break;
       case nefFloat: params.Put(name, fActiveEdit->AsDouble()); break;

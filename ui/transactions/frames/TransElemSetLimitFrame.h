@@ -35,6 +35,8 @@ public:
   bool ExternalLimit() const { return fExternalLimit; }
   void SetExternalLimit(bool external);
   TKelmaNumberEdit* ActiveEdit() const { return fActiveEdit; }
+  /// The parameter that carries the limit of the edit in use.
+  const QString& LimitParam() const { return fExternalLimit ? Limit1Name : Limit2Name; }
 
   QString SetLimitName = "SETLIMIT";
   QString Limit1Name = "LIMIT1";
