@@ -31,6 +31,12 @@ constexpr TText LongAlertText{"Alerts", "LongAlertText", "Alert \"%s\" on %s %s 
 constexpr TText UnknownAlertRelation{"Alerts", "UnknownAlertRelation",
                                      "Alert \"%s\" on %s %s is left out: \"%s\" is no comparison."};
 
+/// The whole seconds since midnight: the hours of an alert are given to the second, so that a stop at 23:59:59 takes
+/// in the whole of that second.
+std::int64_t SecondOfDay(TDateTime value) {
+  return MilliSecondsTo(DateOf(value), value) / 1000;
+}
+
 bool IsRelationCode(const QString& code) {
   return std::ranges::any_of(RelationCodes, [&](const char* known) {
     return code.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0;
@@ -283,10 +289,10 @@ void TAlertMonitor::CheckAlert(std::uint32_t alertID, TDateTime when) {
   const bool fired =
       alert->AsChar(cIsActive) == u'Y' && !alert->GetIsNullC(cFireDate) && alert->AsDate(cFireDate) == DateOf(when);
   const TVynRecord* security = fSecurities->Records().Find({alert->GetDataC(cSecBoard), alert->GetDataC(cSecCode)});
-  const TDateTime time = TimeOf(when);
+  const std::int64_t second = SecondOfDay(when);
   bool holds = security && alert->AsChar(cEnabled) == u'Y';
-  if (holds && !alert->GetIsNullC(cStartTime)) holds = TimeOf(alert->AsTime(cStartTime)) <= time;
-  if (holds && !alert->GetIsNullC(cStopTime)) holds = TimeOf(alert->AsTime(cStopTime)) >= time;
+  if (holds && !alert->GetIsNullC(cStartTime)) holds = SecondOfDay(alert->AsTime(cStartTime)) <= second;
+  if (holds && !alert->GetIsNullC(cStopTime)) holds = SecondOfDay(alert->AsTime(cStopTime)) >= second;
   holds = holds && condition->second->Filter.Active() && condition->second->Filter.Match(security);
   if (holds == fired) return;
   if (holds) {

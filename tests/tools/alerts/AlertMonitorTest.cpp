@@ -187,6 +187,37 @@ TEST_F(AlertMonitorTest, ChecksOnlyInsideTheDailyWindowAndFiresAgainOnANewDay) {
   EXPECT_EQ(Logged.size(), 3u);
 }
 
+TEST_F(AlertMonitorTest, TheHoursOfAnAlertTakeInTheWholeSecondOfTheirStartAndOfTheirStop) {
+  struct Case {
+    TDateTime start, stop, at;
+    bool fires;
+  };
+  const TDateTime lastSecond = EncodeTime(23, 59, 59);
+  TVynRecord* alert = Add("window", {.value = TFixed(80)});
+  // Each case on a day of its own, on which the alert that holds fires anew.
+  TDateTime day = Today;
+  for (const auto& [start, stop, at, fires] : std::initializer_list<Case>{
+           {EncodeTime(10, 0, 0), EncodeTime(12, 0, 0), EncodeTime(9, 59, 59, 999), false},
+           {EncodeTime(10, 0, 0), EncodeTime(12, 0, 0), EncodeTime(10, 0, 0), true},
+           {EncodeTime(10, 0, 0), EncodeTime(12, 0, 0), EncodeTime(12, 0, 0, 999), true},
+           {EncodeTime(10, 0, 0), EncodeTime(12, 0, 0), EncodeTime(12, 0, 1), false},
+           // The hours that a new alert has: the whole day, to its last moment.
+           {0, lastSecond, 0, true},
+           {0, lastSecond, EncodeTime(23, 59, 59, 500), true},
+           {0, lastSecond, EncodeTime(23, 59, 59, 999), true},
+       }) {
+    day += 1;
+    Moment = day + at;
+    const std::size_t logged = Logged.size();
+    alert->Modify([&] {
+      alert->SetDataN("STARTTIME", Variant::Date(start));
+      alert->SetDataN("STOPTIME", Variant::Date(stop));
+    });
+    Monitor.CheckAlerts(Moment);
+    EXPECT_EQ(Logged.size() - logged, fires ? 1u : 0u) << FormatDateTime("hh:nn:ss.zzz", at).toStdString();
+  }
+}
+
 TEST_F(AlertMonitorTest, KeepsAlertsInTheProfileAndLosesOnlyOneWithABadValue) {
   Add("over", {.relation = "BW", .value = TFixed(10), .limit = TFixed(205, 1)});
   Add("null", {.relation = "EN", .value = Variant()});
