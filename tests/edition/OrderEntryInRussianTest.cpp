@@ -184,7 +184,7 @@ TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccou
   const QString refusal = RefusalOf(simulator::kTrader.account, "92.5", "5406", "prefunding-refusal-russian", clipped);
 
   EXPECT_THAT(refusal.toStdString(),
-              AllOf(HasSubstr("Расчётному коду 'NRTH00100001' запрещена торговля без полного предварительного "
+              AllOf(HasSubstr("Расчётному коду «NRTH00100001» запрещена торговля без полного предварительного "
                               "депонирования: его плановая позиция в RUB упала бы до"),
                     HasSubstr("ниже 0,00; уменьшите сделку или пополните расчётный код не менее чем на "
                               "55\u00a0000,00 RUB")));
@@ -311,7 +311,7 @@ TEST_P(SponsoredOrderEntry, SaysWhyTheExchangeRefusesAnOrderFromAnAccountThatHis
 
   EXPECT_THAT(
       refusal.toStdString(),
-      HasSubstr(russian ? "Пользователю CLIENT1 запрещено торговать в режиме DVNQ по торговому счёту 'NRTH001CURR0'"
+      HasSubstr(russian ? "Пользователю CLIENT1 запрещено торговать в режиме DVNQ по торговому счёту «NRTH001CURR0»"
                         : "CLIENT1 may not trade on board DVNQ for trading account 'NRTH001CURR0'"));
   EXPECT_THAT(clipped, IsEmpty());
   EXPECT_THAT(Simulator.Select("ORDERS", {{"USERID", simulator::kClient1.id}}), IsEmpty());

@@ -142,7 +142,7 @@ TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
                                      " приостановлено, т.\u00A0к. ваша котировка не прошла проверку в режиме RFSM:\n\n"
                                : "You are not allowed to quote in auction #" + id +
                                      " as your quote has not passed RFSM board validation:\n\n"),
-            HasSubstr(russian ? "Единый лимит расчётного кода 'HRBR00200001' упал бы до "
+            HasSubstr(russian ? "Единый лимит расчётного кода «HRBR00200001» упал бы до "
                               : "The single limit of settlement account 'HRBR00200001' would fall to "),
             HasSubstr(russian ? "ниже 1\u00A0000\u00A0000\u00A0000\u00A0000,00" : "below 1,000,000,000,000.00")));
   EXPECT_FALSE(maker->HasMyOffer());

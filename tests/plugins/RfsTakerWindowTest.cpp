@@ -732,8 +732,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "Trading account 'NRTH001CURR0' may not sell short: the planned EUR of "
                               "settlement account 'NRTH00100001' would fall to -2,000,000.00, below 0.00"},
                     std::pair{"Russian",
-                              "Торговому счёту 'NRTH001CURR0' запрещены продажи без покрытия: плановая "
-                              "позиция расчётного кода 'NRTH00100001' в EUR упала бы до -2\u00a0000\u00a0000,00, "
+                              "Торговому счёту «NRTH001CURR0» запрещены продажи без покрытия: плановая "
+                              "позиция расчётного кода «NRTH00100001» в EUR упала бы до -2\u00a0000\u00a0000,00, "
                               "ниже 0,00"}));
 
 }  // namespace

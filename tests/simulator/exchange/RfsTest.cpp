@@ -703,7 +703,7 @@ TEST_F(Rfs, ATakeRefusesTheQuoteOfAMakerWhoseAccountCanNoLongerFundTheDealAndDea
   const auto market = exchange.Lock();
   const Schema& schema = market->Interface();
   const std::string russian = schema.SayMade("Russian", reason);
-  EXPECT_THAT(russian, StartsWith(ToCodePage1251("Единый лимит расчётного кода 'HRBR00200001' упал бы до ")));
+  EXPECT_THAT(russian, StartsWith(ToCodePage1251("Единый лимит расчётного кода «HRBR00200001» упал бы до ")));
   const Message& quotes = *FindNamed(schema.Tables(), "RFS_QUOTES");
   EXPECT_LE(russian.size(), FindNamed(quotes.outputs, "EXTMATCHRESULT")->size);
 }

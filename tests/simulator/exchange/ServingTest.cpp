@@ -582,6 +582,27 @@ TEST(DataFiles, EveryPhraseOfTheExchangeHasItsRussian) {
   EXPECT_THAT(missing, IsEmpty()) << "simulator/data/russian.txt lacks their Russian";
 }
 
+TEST(DataFiles, TheRussianPhrasesQuoteInGuillemetsWhatTheEnglishQuoteInStraightQuotes) {
+  Exchange exchange({});
+  const Schema& schema = exchange.Lock()->Interface();
+  std::vector<std::string> straight;
+  int quoted = 0;
+  for (const std::string& pattern : Phrase::Patterns()) {
+    const std::string* russian = schema.Translated("Russian", pattern);
+    if (!russian) continue;
+    for (std::size_t at = pattern.find("'{"); at != std::string::npos; at = pattern.find("'{", at + 1)) {
+      const std::string argument = pattern.substr(at + 1, pattern.find('}', at) - at);
+      ++quoted;
+      if (russian->find(ToCodePage1251("«" + argument + "»")) == std::string::npos) straight.push_back(pattern);
+    }
+    if (russian->find('\'') != std::string::npos) straight.push_back(pattern);
+  }
+  ASSERT_GT(quoted, 30);
+  EXPECT_THAT(straight, IsEmpty()) << "their Russian in simulator/data/russian.txt";
+  EXPECT_EQ(schema.Say("Russian", "Unknown firm '{1}'"_said("ACME00000000")),
+            ToCodePage1251("Неизвестная фирма «ACME00000000»"));
+}
+
 TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
   Exchange exchange({});
   const Schema& schema = exchange.Lock()->Interface();
