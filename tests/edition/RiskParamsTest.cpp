@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 
@@ -83,7 +84,11 @@ protected:
     Modals.Drive([&](TForm& confirmation) {
       Picture(&confirmation, picture);
       EXPECT_THAT(ClippedTexts(confirmation), IsEmpty());
-      question = VisibleTexts(&confirmation).join('\n');
+      QStringList asked = VisibleTexts(&confirmation);
+      // The parameters, each under the name that the exchange gives its field.
+      for (QTreeWidgetItemIterator item(Child<QTreeWidget>(&confirmation, "ParamList")); *item; ++item)
+        asked << (*item)->text(0) + ": " + (*item)->text(1);
+      question = asked.join('\n');
       Click(&confirmation, "Cancel");
     });
     Click(&dialog, "Ok");
@@ -230,6 +235,9 @@ TEST_F(RiskParams, TheConfirmationOfTheOwnCoefficientNamesItInTheWordsOfItsMenuI
   });
   ChooseFromRowMenu(window, "&Установить индивидуальные риск-параметры...");
   EXPECT_THAT(question, HasSubstr("задать индивидуальные риск-параметры на завтра"));
+  // The coefficient reads as one: a bare K before a genitive reads as the preposition «к».
+  EXPECT_THAT(question, HasSubstr("\nКоэффициент K фирмы на завтра: 1,5000"));
+  EXPECT_THAT(question, Not(HasSubstr("K пользователя")));
 }
 
 TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) {
