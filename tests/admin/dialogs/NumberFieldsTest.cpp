@@ -1,5 +1,3 @@
-#include <functional>
-
 #include <gmock/gmock.h>
 
 #include "admin/dialogs/FirmLimitDialogs.h"
@@ -19,32 +17,43 @@ using namespace salvent;
 /// An operator in front of the dialogs that send limits and risk parameters.
 struct AdminNumberFields : TransactionTest {
   AdminNumberFields() : TransactionTest({.user = simulator::kOperator}) {}
+
+  /// The dialog opened on a row of the practice firm's roubles, its trading account, the dollar and the bond.
+  template <class T>
+  TdlgBaseTE* Open() {
+    return OpenDialog<T>({{"FIRMID", "NRTH00100000"},
+                          {"CURRCODE", "RUB"},
+                          {"TAG", "CASH"},
+                          {"BANKACCID", "NRTH00100001"},
+                          {"USERID", "TRADER"},
+                          {"TRDACCID", "NRTH001CURR0"},
+                          {"ASSET", "USD"},
+                          {"SECCODE", "OFZ1"}});
+  }
 };
 
 // Whatever number a box of these dialogs takes, the largest and the least among them, goes into the exchange's field
 // as typed: the box refuses, with a note of what it takes, any number that the field has no room for, rather than the
 // terminal failing to write the transaction once the user has pressed OK.
 TEST_F(AdminNumberFields, HoldTheLargestAndTheLeastNumberThatTheirBoxesTake) {
-  const TVynParams row{{"FIRMID", "NRTH00100000"}, {"CURRCODE", "RUB"},       {"TAG", "CASH"},
-                       {"BANKACCID", "NRTH00100001"}, {"USERID", "TRADER"}, {"TRDACCID", "NRTH001CURR0"},
-                       {"ASSET", "USD"},              {"SECCODE", "OFZ1"}};
-  const std::pair<const char*, std::function<TdlgBaseTE*()>> dialogs[] = {
-      {"limits by money", [&] { return OpenDialog<TdlgTransOprLoadPosn>(row); }},
-      {"internal firm limit", [&] { return OpenDialog<TdlgTransSetFirmLimitInternal>(row); }},
-      {"external firm limit", [&] { return OpenDialog<TdlgTransSetFirmLimitExternal>(row); }},
-      {"user's cash limit", [&] { return OpenDialog<TdlgTransSetUserLimit>(row); }},
-      {"external limit without full pre-funding", [&] { return OpenDialog<TdlgTransSetBankaccFCLimit1>(row); }},
-      {"internal limit without full pre-funding", [&] { return OpenDialog<TdlgTransSetBankaccFCLimit2>(row); }},
-      {"external short selling limit", [&] { return OpenDialog<TdlgTransSetHoldFCLimit1>(row); }},
-      {"internal short selling limit", [&] { return OpenDialog<TdlgTransSetHoldFCLimit2>(row); }},
-      {"sell limit", [&] { return OpenDialog<TdlgTransSetHoldLimits>(row); }},
-      {"coefficient", [&] { return OpenDialog<TdlgTransSetRmPriceRange>(row); }},
-      {"interproduct spread", [&] { return OpenDialog<TdlgTransSetRmProductSpread>(row); }},
-      {"partial collateral rate", [&] { return OpenDialog<TdlgTransSetRmCollateralPercent>(row); }},
-      {"market individual risk-parameters", [&] { return OpenDialog<TdlgTransSetRmTrdAccPriceRange>(row); }},
+  using TOpen = TdlgBaseTE* (AdminNumberFields::*)();
+  const std::pair<const char*, TOpen> dialogs[] = {
+      {"limits by money", &AdminNumberFields::Open<TdlgTransOprLoadPosn>},
+      {"internal firm limit", &AdminNumberFields::Open<TdlgTransSetFirmLimitInternal>},
+      {"external firm limit", &AdminNumberFields::Open<TdlgTransSetFirmLimitExternal>},
+      {"user's cash limit", &AdminNumberFields::Open<TdlgTransSetUserLimit>},
+      {"external limit without full pre-funding", &AdminNumberFields::Open<TdlgTransSetBankaccFCLimit1>},
+      {"internal limit without full pre-funding", &AdminNumberFields::Open<TdlgTransSetBankaccFCLimit2>},
+      {"external short selling limit", &AdminNumberFields::Open<TdlgTransSetHoldFCLimit1>},
+      {"internal short selling limit", &AdminNumberFields::Open<TdlgTransSetHoldFCLimit2>},
+      {"sell limit", &AdminNumberFields::Open<TdlgTransSetHoldLimits>},
+      {"coefficient", &AdminNumberFields::Open<TdlgTransSetRmPriceRange>},
+      {"interproduct spread", &AdminNumberFields::Open<TdlgTransSetRmProductSpread>},
+      {"partial collateral rate", &AdminNumberFields::Open<TdlgTransSetRmCollateralPercent>},
+      {"market individual risk-parameters", &AdminNumberFields::Open<TdlgTransSetRmTrdAccPriceRange>},
   };
   for (const auto& [name, open] : dialogs) {
-    TdlgBaseTE* dialog = open();
+    TdlgBaseTE* dialog = (this->*open)();
     const QList<TKelmaNumberEdit*> boxes = dialog->findChildren<TKelmaNumberEdit*>();
     ASSERT_FALSE(boxes.isEmpty()) << name;
     const TKelmaMessage* transaction = dialog->Manager()->FindTransaction(dialog->TransactionName);
