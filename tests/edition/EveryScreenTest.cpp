@@ -644,7 +644,9 @@ TEST_P(EveryScreenTaker, BringsWhatATakeCameToIntoSightOnALaptopAt200Percent) {
   ASSERT_TRUE(WaitFor([&] { return notice->isVisible(); }));
   Settle();
   Picture(Main.Get(), QString("refused.%1").arg(std::get<0>(GetParam())));
-  EXPECT_THAT(notice->text().toStdString(), HasSubstr("'NRTH00100001'"));
+  // The exchange quotes the settlement account as its language does.
+  const bool russian = std::get<0>(GetParam()) == QString("Russian");
+  EXPECT_THAT(notice->text().toStdString(), HasSubstr(russian ? "«NRTH00100001»" : "'NRTH00100001'"));
   QScrollBar* bar = scroller->verticalScrollBar();
   EXPECT_TRUE(InSight(*scroller, *notice)) << bar->value() << " of " << bar->maximum();
   // He scrolls down to the take buttons, where the notice's first line is out of sight, and sells again. While he
