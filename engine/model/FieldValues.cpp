@@ -41,8 +41,22 @@ QString TimeText(const Variant& value) {
   return TranslateConst(mark.startsWith(u'U') ? "TimeUndefined" : mark == "C" ? "TimeCurrent" : "TimeUnconfirmed");
 }
 
+/// Whether the number is exact, as a decimal or an integer is, and has more decimals than `count`: such a number goes
+/// as it is or not at all, never rounded. A floating one has no decimals of its own to lose.
+bool HasMoreDecimals(const Variant& value, int count) {
+  if (value.Type() != varCurrency && !VarIsFixed(value) && !IsIntegerType(value.Type())) return false;
+  return FixedCompact(ToDecimal(value)).Scale > count;
+}
+
 QString UnpaddedText(const TKelmaField& field, const Variant& value, int decimals) {
-  const auto impliedPoint = [&](int count) { return ConvertInteger(NumberText(value, count), field.Size, count); };
+  const auto impliedPoint = [&](int count) {
+    if (HasMoreDecimals(value, count)) {
+      throw EQELError(Format("The value %s of %s.%s has more decimals than the %d that the field holds",
+                             NumberText(value, OwnDecimals), field.Message().Name, field.Name, count),
+                      "TKelmaField.FormatValue");
+    }
+    return ConvertInteger(NumberText(value, count), field.Size, count);
+  };
   switch (field.Type) {
     case ftInteger: return impliedPoint(0);
     case ftFixed: return impliedPoint(field.Decimals);

@@ -376,14 +376,21 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUnt
 
 // A shift typed for an instrument of five decimals and kept for one of four shows as typed and is refused for its
 // decimals, rather than go to the exchange with a decimal that the instrument's prices lack, or be rounded to one.
+/// Has the dialog enter a limit order on the euro against the dollar, priced to five decimals, at a shift in money
+/// unless a limit price is given. The instrument's box.
+TVynLookupCombo* OnTheEuroWithAShiftInMoney(TdlgTransAlgoOrder& dialog) {
+  auto* security = Child<TVynLookupCombo>(&dialog, "frmSec.lcSec");
+  security->SelectValue("EURUSD_SPT");
+  Click(&dialog, "LinkedLimit");
+  Child<QComboBox>(&dialog, "cbShiftType")->setCurrentIndex(1);
+  return security;
+}
+
 TEST_F(TwapEntry, RefusesAShiftTypedWithMoreDecimalsThanTheInstrumentChosenAfterItTakes) {
   EnterTwap([](TdlgTransAlgoOrder& dialog) {
     Quantity(dialog, "4", "2");
-    auto* security = Child<TVynLookupCombo>(&dialog, "frmSec.lcSec");
-    security->SelectValue("EURUSD_SPT");
+    auto* security = OnTheEuroWithAShiftInMoney(dialog);
     ASSERT_EQ(security->KeyValue(), Variant("EURUSD_SPT"));
-    Click(&dialog, "LinkedLimit");
-    Child<QComboBox>(&dialog, "cbShiftType")->setCurrentIndex(1);
     auto* shift = Child<TKelmaNumberEdit>(&dialog, "neShiftPrice");
     Fill(shift, "0.00015");
     ASSERT_TRUE(shift->Valid());
@@ -402,6 +409,40 @@ TEST_F(TwapEntry, RefusesAShiftTypedWithMoreDecimalsThanTheInstrumentChosenAfter
   EXPECT_EQ(Sent(0).at("SECCODE"), "USDRUB_TOM");
   EXPECT_EQ(Sent(0).at("PRICESHIFTENTRYTYPE"), "A");
   EXPECT_EQ(Sent(0).at("PRICESHIFT"), "0.0025");
+}
+
+TEST_F(TwapEntry, SendsALimitAndAShiftInMoneyOfAsManyDecimalsAsTheInstrumentHasAndShowsThemSo) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    const char* field;
+  };
+  const Case cases[] = {{"frmPrice.edPrice", "1.08345", "PRICELIMIT"}, {"neShiftPrice", "0.00015", "PRICESHIFT"}};
+  for (size_t at = 0; at < std::size(cases); ++at) {
+    const Case& c = cases[at];
+    SCOPED_TRACE(c.field);
+    EnterTwap([&](TdlgTransAlgoOrder& dialog) {
+      Quantity(dialog, "4", "2");
+      ASSERT_EQ(OnTheEuroWithAShiftInMoney(dialog)->KeyValue(), Variant("EURUSD_SPT"));
+      auto* box = Child<TKelmaNumberEdit>(&dialog, c.box);
+      Fill(box, c.typed);
+      ASSERT_TRUE(box->Valid()) << box->text().toStdString();
+    });
+    Modals.Answer(mrYes);
+    ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+    ASSERT_TRUE(WaitFor([&] { return Simulator.Select("ALGO_ALGOORDERS").size() == at + 1; }));
+    EXPECT_EQ(Sent(at).at(c.field), c.typed);
+    const simulator::TextRecord held = Simulator.Select("ALGO_ALGOORDERS").at(at);
+    EXPECT_EQ(held.at(c.field), c.typed);
+    // The window of algo orders shows it as typed, in the instrument's decimals.
+    const QString number = QString::fromStdString(held.at("ALGOORDERNO"));
+    ASSERT_TRUE(OpenTable("AlgoOrders"));
+    ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", number}}); }));
+    const TVynRecord* row = Main->GetActiveBrowser()->GetCurrent();
+    const TVynColumn* column = row->Table()->Columns().Find(c.field);
+    ASSERT_TRUE(column);
+    EXPECT_EQ(row->Format(column).toStdString(), c.typed);
+  }
 }
 
 /// The same dialog of a trader who chose Russian.

@@ -33,7 +33,7 @@ TEST(ParamString, WritesEachTypeInItsWidthUnderAnyLocale) {
       {"fixed 8.2", 12.5, "00001250"},
       {"fixed 8.2", 12, "00001200"},
       {"fixed 6.2", -3.1, "-00310"},
-      {"fixed 8.2", TFixed(12345, 3), "00001235"},
+      {"fixed 8.2", TFixed(12340, 3), "00001234"},
       {"fixed 8.2", 1.005, "00000101"},
       {"fixed 2.2", 0.25, "25"},
       {"fixed 6.2", Currency{12'5000}, "001250"},
@@ -53,6 +53,11 @@ TEST(ParamString, NeverDropsDigitsOrCharacters) {
   EXPECT_THAT(TextOf("A fixed 4.2", {{"A", -10}}), HasSubstr("Too long"));
   EXPECT_THAT(TextOf("A point 4", {{"A", 12.25}}), HasSubstr("Too long"));
   EXPECT_THAT(TextOf("A char 2", {{"A", "abc"}}), HasSubstr("Too long"));
+  // Nor decimals: a number of more than the field holds goes nowhere rather than rounded.
+  EXPECT_EQ(TextOf("A fixed 12.4", {{"A", TFixed(108345, 5)}}),
+            "EQELError: The value 1.08345 of T.A has more decimals than the 4 that the field holds");
+  EXPECT_THAT(TextOf("A int 4", {{"A", TFixed(25, 1)}}), HasSubstr("more decimals"));
+  EXPECT_EQ(TextOf("A fixed 12.4", {{"A", TFixed(1083500, 6)}}), "000000010835") << "only zeros beyond";
 }
 
 TEST(ParamString, ScalesAPriceByItsSecurity) {
@@ -60,6 +65,8 @@ TEST(ParamString, ScalesAPriceByItsSecurity) {
   EXPECT_EQ(TextOf(fields, {{"SECBOARD", "B"}, {"SECCODE", "C"}, {"PRICE", 92.5}}), "BC092500");
   EXPECT_THAT(TextOf(fields, {{"SECBOARD", "B"}, {"SECCODE", "X"}, {"PRICE", 92.5}}),
               HasSubstr("Unable to format float"));
+  EXPECT_THAT(TextOf(fields, {{"SECBOARD", "B"}, {"SECCODE", "C"}, {"PRICE", TFixed(925001, 4)}}),
+              HasSubstr("more decimals than the 3"));
 }
 
 TEST(ParamString, RepeatsTheVariableBlockForTheLongestList) {
