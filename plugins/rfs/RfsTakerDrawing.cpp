@@ -6,8 +6,11 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRegularExpression>
 
+#include "engine/model/KelmaField.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/model/KelmaMessage.h"
+#include "engine/session/QelClient.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -40,7 +43,7 @@ constexpr int Padding = 10;
 constexpr int QuoteLines = 3;
 
 constexpr TText AmountRange{"RfsTaker", "AmountRange", "%s takes %s to %s"};
-constexpr TText DurationRange{"RfsTaker", "DurationRange", "%s takes whole seconds, at most nine digits"};
+constexpr TText DurationRange{"RfsTaker", "DurationRange", "%s takes whole seconds, at most %s digits"};
 constexpr TText AmountInLots{"RfsTaker", "AmountInLots", "%s in lots of %s"};
 
 const TfrRfsBaseAction::TButtonColors StatusColors = {QColor(0x97ADC4), QColor(0xADD8E6), QColor(0x0000FF)};
@@ -90,10 +93,21 @@ QString TfrRfsTaker::AmountLimitsText() const {
   return lots ? AmountInLots(range, RfsAmountText(rules.lotSize, rules)) : range;
 }
 
+int TfrRfsTaker::DurationDigits() {
+  // Nine always fit the transaction's number, which may hold fewer, as its field says.
+  constexpr int Most = 9;
+  const TQelClient* client = Module().Client();
+  const TKelmaIface* market = client ? client->Market() : nullptr;
+  const TKelmaMessage* start = market ? market->Transactions.Find("AUCTION_START") : nullptr;
+  const TKelmaField* field = start ? start->Input.Find("DURATION") : nullptr;
+  return field && field->Type == ftInteger && field->Size > 0 ? std::min(field->Size, Most) : Most;
+}
+
 bool TfrRfsTaker::IsSeconds(const QString& text) {
-  // Nine digits always fit the transaction's number; the spaces around a pasted number are no part of it.
-  static const QRegularExpression seconds("^[0-9]{1,9}$");
-  return seconds.match(text.trimmed()).hasMatch();
+  // The spaces around a pasted number are no part of it.
+  const QString seconds = text.trimmed();
+  return !seconds.isEmpty() && seconds.size() <= DurationDigits() &&
+         std::ranges::all_of(seconds, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 bool TfrRfsTaker::AmountRefused() const {
@@ -108,7 +122,8 @@ bool TfrRfsTaker::DurationRefused() const {
 
 QString TfrRfsTaker::DurationLimitsText() const {
   // The caption's unit, after its comma, is what the note itself says.
-  return DurationRange(Duration->text().remove(u'&').remove(u':').section(u',', 0, 0).trimmed());
+  return DurationRange(Duration->text().remove(u'&').remove(u':').section(u',', 0, 0).trimmed(),
+                       QString::number(DurationDigits()));
 }
 
 /// The texts stay as the user typed them until they are an amount that the security takes and a number of seconds,

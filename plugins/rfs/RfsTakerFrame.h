@@ -167,7 +167,9 @@ private:
   TRfsAmountRules AmountRules() const;
   // A text that the amount or the duration box doesn't take stays as the user typed it, in red with a note of what
   // the box takes, and starts nothing.
+  /// Whole seconds of at most as many digits as the exchange's field of an auction's duration holds.
   static bool IsSeconds(const QString& text);
+  static int DurationDigits();
   bool AmountRefused() const;
   bool DurationRefused() const;
   QString DurationLimitsText() const;

@@ -126,13 +126,20 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAn
   TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* duration = Child<QComboBox>(taker, "cbDuration");
-  // What is no number of seconds stays as typed, says what the box takes and starts nothing; a box left empty or
-  // blank shows the duration that is asked for, and a pasted number loses the spaces around it.
-  for (const auto& [typed, shown] :
-       {std::pair{"4a5", "4a5"}, {"-20", "-20"}, {"1.5", "1.5"}, {"", "30"}, {"  ", "30"}, {" 60 ", "60"}}) {
+  // What is no number of seconds, or one of more digits than the exchange's field of it holds, stays as typed, says
+  // what the box takes and starts nothing; a box left empty or blank shows the duration that is asked for, and a
+  // pasted number loses the spaces around it.
+  for (const auto& [typed, shown] : {std::pair{"4a5", "4a5"},
+                                     {"-20", "-20"},
+                                     {"1.5", "1.5"},
+                                     {"12345", "12345"},
+                                     {"", "30"},
+                                     {"  ", "30"},
+                                     {" 60 ", "60"},
+                                     {"9999", "9999"}}) {
     test::Fill(duration, typed);
-    EXPECT_EQ(test::ShownNote(duration),
-              QString(typed) == shown ? "Duration takes whole seconds, at most nine digits" : QString())
+    const bool refused = QString(typed) == shown && QString(typed) != "9999";
+    EXPECT_EQ(test::ShownNote(duration).toStdString(), refused ? "Duration takes whole seconds, at most 4 digits" : "")
         << typed;
     test::Press(taker, "Tab");
     EXPECT_EQ(duration->currentText(), shown) << typed;
