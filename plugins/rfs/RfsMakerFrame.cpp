@@ -115,6 +115,10 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
     edit->installEventFilter(this);
   }
   for (QLabel* title : {Buy, Spread, Sell, Best}) title->setAlignment(Qt::AlignCenter);
+  // A price's note names the box by the column over it.
+  Buy->setBuddy(neBuy);
+  Spread->setBuddy(neSpread);
+  Sell->setBuddy(neSell);
   BestBid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   BestOffer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (QToolButton* up : {BuyUp, SpreadUp, SellUp}) SetArrow(up, Qt::UpArrow);

@@ -4,6 +4,7 @@
 
 #include "tests/edition/support/RfsMaker.h"
 #include "tests/ui/framework/support/PromptsInDialogs.h"
+#include "ui/toolkit/helpers/InputNote.h"
 
 namespace salvent {
 namespace {
@@ -257,6 +258,27 @@ TEST_P(RfsMakerLanguages, TheNoteOfAPastedValueReadsWholeWithinTheScreenWherever
       Press(box, "Ctrl+A, Delete");
       ASSERT_EQ(ShownNote(box), "");
     }
+  }
+}
+
+// Each price that its box refuses is told under the box by the name of its column, so that the maker knows which of the
+// three to mend.
+TEST_P(RfsMakerLanguages, TheNoteOfARefusedPriceNamesItsColumn) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  for (const auto& [box, column] : {std::pair{"neBuy", "Buy"}, {"neSpread", "Spread"}, {"neSell", "Sell"}}) {
+    SCOPED_TRACE(box);
+    auto* edit = Child<TKelmaNumberEdit>(maker, box);
+    const QString caption = TextOf(maker, column);
+    Click(edit);
+    Press(edit, "Ctrl+A");
+    Type(edit, QString("0.00001").replace(u'.', FormatSettings().DecimalSeparator));
+    ASSERT_TRUE(edit->Refused());
+    EXPECT_EQ(ShownNote(edit), DecimalsNote(edit, 4));
+    EXPECT_THAT(ShownNote(edit).toStdString(), StartsWith(caption.toStdString()));
+    Picture(NoteOf(edit), QString("rfs-quote-refused-%1-%2").arg(column, GetParam()));
+    Press(edit, "Ctrl+A, Delete");
   }
 }
 
