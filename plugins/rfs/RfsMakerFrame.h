@@ -115,6 +115,9 @@ private:
   void BoxExit(TKelmaNumberEdit* edit);
   /// Leaves the box as Send does: true when its rounding and the prices that follow it leave the quote as shown.
   bool LeaveQuotedBox(TKelmaNumberEdit* edit);
+  /// Whether leaving the box raises the sell price to the buy price: a sell price typed below the buy price, or a
+  /// spread below 0.
+  bool CrossesTheQuote(const TKelmaNumberEdit* edit) const;
   void BoxEnter(TKelmaNumberEdit* edit);
   void SpreadChange();
   /// Send, Interrupt and the time left, or the bar of the auction's end in their place; nothing in a window that quotes

@@ -26,6 +26,9 @@ namespace {
 constexpr TText PriceAdjusted{"RfsMaker", "PriceAdjusted",
                               "The prices were brought to the price step and the instrument's limits: check them and "
                               "press Send again"};
+constexpr TText PriceCrossed{
+    "RfsMaker", "PriceCrossed",
+    "A sell price below the buy price was raised to it: check the prices and press Send again"};
 
 /// The default spread of a pair by the auction's amount: the first step whose limit the amount reaches.
 struct TPairSpread {
@@ -166,10 +169,19 @@ bool TfrRfsMaker::LeaveQuotedBox(TKelmaNumberEdit* edit) {
     return std::tuple{value(edit), value(kept), neBuy->Valid(), neSpread->Valid(), neSell->Valid()};
   };
   const auto shown = quote();
+  const bool crossed = CrossesTheQuote(edit);
   BoxExit(edit);
   if (quote() == shown) return true;
-  TInputNote::Of(edit).Show(PriceAdjusted());
+  TInputNote::Of(edit).Show(crossed ? PriceCrossed() : PriceAdjusted());
   return false;
+}
+
+bool TfrRfsMaker::CrossesTheQuote(const TKelmaNumberEdit* edit) const {
+  if (edit == neSpread) return RoundedValue(neSpread).value_or(TFixed()) < TFixed();
+  if (edit != neSell || SellOnly->isChecked()) return false;
+  const std::optional<TFixed> buy = RoundedValue(neBuy);
+  const std::optional<TFixed> sell = RoundedValue(neSell);
+  return buy && sell && *sell < *buy;
 }
 
 void TfrRfsMaker::BoxEnter(TKelmaNumberEdit* edit) {

@@ -282,6 +282,36 @@ TEST_P(RfsMakerLanguages, TheNoteOfARefusedPriceNamesItsColumn) {
   }
 }
 
+// A sell price typed below the buy price makes no two-way quote: Send raises it to the buy price, says so under it and
+// sends the quote only at the next Send, as the maker then sees it.
+TEST_P(RfsMakerLanguages, ASellPriceTypedBelowTheBuyPriceIsRaisedToItWithANoteThatSaysSo) {
+  Settings().Globals().Language = GetParam();
+  const bool russian = GetParam() == std::string("Russian");
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  const auto typed = [](const char* price) { return QString(price).replace(u'.', FormatSettings().DecimalSeparator); };
+  Click(buy);
+  Press(buy, "Ctrl+A");
+  Type(buy, typed("92.5"));
+  Click(sell);
+  Press(sell, "Ctrl+A");
+  Type(sell, typed("92.4"));
+  Click(maker, "Send");
+  Settle();
+  EXPECT_EQ(Placed(), 0u);
+  EXPECT_EQ(sell->AsFixed(), buy->AsFixed());
+  EXPECT_THAT(ShownNote(sell).toStdString(),
+              HasSubstr(russian ? "ниже цены покупки и поднята до неё" : "below the buy price was raised to it"));
+  Picture(NoteOf(sell), QString("rfs-quote-crossed-%1").arg(GetParam()));
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return Placed() == 1; }));
+  const auto params = Simulator.Transactions("QUOTE_PLACE").back().params;
+  EXPECT_EQ(params.at("BUYPRICE"), "92.5");
+  EXPECT_EQ(params.at("SELLPRICE"), "92.5");
+}
+
 /// Larchfield's trader quotes an auction of his firm's robot desk: the exchange refuses the quote, and a message box
 /// says why in his language.
 TEST_P(RfsMakerLanguages, AQuoteInAnAuctionOfTheTradersOwnFirmIsRefusedInHisLanguage) {
