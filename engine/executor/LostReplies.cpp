@@ -8,6 +8,8 @@
 #include "engine/model/KelmaIface.h"
 #include "engine/session/QelClient.h"
 #include "foundation/prompts/UserPrompts.h"
+#include "platform/Fixed.h"
+#include "platform/FormatSettings.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 
@@ -144,7 +146,12 @@ QString TLostReplies::Resolve(const TLost& lost, const TVynRecord* order) const 
 
 QString TLostReplies::Describe(const TVynParams& params) {
   const QString side = TranslateQELConst(VarToStr(params.Get("BUYSELL")) == "S" ? "OrderSell" : "OrderBuy");
-  QString text = side + ' ' + VarToStr(params.Get("QUANTITY")) + ' ' + VarToStr(params.Get("SECCODE"));
+  // The lots grouped as the confirmation showed them.
+  const QString lots = VarToStr(params.Get("QUANTITY"));
+  bool whole = false;
+  const qlonglong count = lots.toLongLong(&whole);
+  const QString shownLots = whole ? FixedToStr(TFixed(count), FormatSettings(), true) : lots;
+  QString text = side + ' ' + shownLots + ' ' + VarToStr(params.Get("SECCODE"));
   const Variant price = params.Get("PRICE");
   if (!Given("PRICE", price)) return text;
   const TUlmarManager* manager = TUlmarManager::Instance();

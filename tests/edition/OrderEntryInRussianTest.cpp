@@ -125,6 +125,21 @@ TEST_F(OrderEntryInRussian, NamesTheOrderToWithdrawByItsNumberOnceAndItsSideInWo
   EXPECT_TRUE(WaitFor([this] { return ActiveOrders().empty(); }));
 }
 
+// The order whose answer was lost is named as the confirmation showed it: its lots grouped and its price with the
+// decimal comma; and the terminal tells in words that read as Russian whether the exchange has it.
+TEST_F(OrderEntryInRussian, TellsWhatBecameOfAnOrderWhoseAnswerWasLostInItsNumbersAsTheyWereShown) {
+  const PromptsInDialogs prompts;
+  Simulator.Trading().Inject(simulator::Fault::DropAfter().On(simulator::Request::Transaction).AsAnotherServer());
+  EnterOrder("92", "1000");
+
+  ASSERT_TRUE(WaitFor([this] { return Modals.Texts().join('\n').contains("Что стало с заявкой"); }));
+  // The message keeps the words in the guillemets on one line with no-break spaces, as it does the number and its sign.
+  const QString told = Modals.Texts().join('\n').replace(QChar(0x00A0), u' ');
+  EXPECT_THAT(told.toStdString(),
+              HasSubstr("Заявка «Купить 1 000 USDRUB_TOM по 92,0000» принята биржей: это заявка № " +
+                        ActiveOrders()[0].at("ORDERNO") + "."));
+}
+
 // A client's type in Russian is far longer than its one-letter code.
 TEST_F(OrderEntryInRussian, ShowsTheRowsOfEveryDropDownOfItsOrderDialogsWhole) {
   const struct {
