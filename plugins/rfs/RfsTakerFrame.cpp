@@ -226,7 +226,22 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   });
   WhenClicked(ExpandButton, [this] { SetExpanded(!fExpanded); });
   WhenClicked(SecTypeButton,
-              [this] { SetSecType(fSecType == TSecType::stSwap ? TSecType::stSpot : TSecType::stSwap); });
+              [this] { ChooseSecType(fSecType == TSecType::stSwap ? TSecType::stSpot : TSecType::stSwap); });
+  // What the trader does in the window himself: the window's own choice, from its desktop, gives way to it. A security
+  // that he chooses is told apart from the window's own as it shows.
+  const auto chose = [this] { fTraderChose = true; };
+  for (QLineEdit* edit :
+       std::initializer_list<QLineEdit*>{cbAmount->lineEdit(), cbDuration->lineEdit(), BrokerRef, TrdAcc, ClientCode}) {
+    On(edit, &QLineEdit::textEdited, chose);
+  }
+  for (QComboBox* box : {cbAmount, cbDuration}) On(box, &QComboBox::activated, chose);
+  for (TVynLookupCombo* combo : {TrdAcc, ClientCode}) {
+    On(combo, &TVynLookupCombo::OnCloseUp, [this](bool accept) { fTraderChose = fTraderChose || accept; });
+  }
+  for (QAbstractButton* button :
+       std::initializer_list<QAbstractButton*>{BuySide, SellSide, BothSide, Anonymous, FullAmount}) {
+    WhenClicked(button, chose);
+  }
   RfsSession->OnUpdateAuctionInfo = [this](const TVynRecord* row) { UpdateAuctionInfo(row); };
 }
 
@@ -270,8 +285,13 @@ void TfrRfsTaker::InitializeSecTypes() {
   for (const TSecType type : {TSecType::stSpot, TSecType::stSwap}) {
     if (type == TSecType::stSwap && exchange) continue;
     QAction* item = SecTypeMenu->addAction(SecTypes[static_cast<int>(type)]);
-    On(item, &QAction::triggered, [this, type] { SetSecType(type); });
+    On(item, &QAction::triggered, [this, type] { ChooseSecType(type); });
   }
+}
+
+void TfrRfsTaker::ChooseSecType(TSecType type) {
+  fTraderChose = true;
+  SetSecType(type);
 }
 
 void TfrRfsTaker::SetSecType(TSecType type) {
@@ -378,7 +398,7 @@ void TfrRfsTaker::DoInitializeControls() {
 const TVynParams* TfrRfsTaker::ShownParams() const {
   // A session may go before its securities came, as it may for a window of a sheet out of sight: nothing was chosen.
   // A security that the trader chose before the window's first lists came stays, as all that he chose with it.
-  return (DisplayCount() == 1 && !fSecurityChosen) || fChosen.Count() == 0 ? ContextParams() : &fChosen;
+  return (DisplayCount() == 1 && !fTraderChose) || fChosen.Count() == 0 ? ContextParams() : &fChosen;
 }
 
 void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {
@@ -386,6 +406,12 @@ void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {
   KeepRoomFor(SecCode, SecCode->ListTexts());
   const TVynParams* shown = ShownParams();
   const bool kept = shown == &fChosen;
+  if (!kept && fTraderChose) {
+    // The load has ended after the trader chose in the window, before it could keep his choice, as of a type whose
+    // list was still empty: that stands, and the window's own security gives way to it.
+    if (!SecCode->CurrentRow()) UpdateSecCode();
+    return;
+  }
   // A load that failed tells nothing of the window's own parameters; what the trader chose stands all the same.
   const QString wanted = shown && (job.Success || kept) ? VarToStr(shown->Get("SECCODE")) : QString();
   const QString code = wanted.isEmpty() ? QString(DefaultSecurity) : wanted;
@@ -406,7 +432,7 @@ void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {
   }
   const QScopedValueRollback restoring(fRestoring, kept);
   SetSecType(secs->IsSwap(security) ? TSecType::stSwap : TSecType::stSpot);
-  SecCode->SetKeyValue(code);
+  ShowSecurity(code);
   // The amounts of the security, come anew, may have replaced the one that the trader had chosen; one that he is
   // typing stays.
   QString amount = VarToStr(fChosen.Get("QUANTITY"));
@@ -500,7 +526,7 @@ void TfrRfsTaker::SecCodeChange() {
   }
   UpdateAmounts();
   if (row) {
-    if (row->AsString(secs->cSecCode) != fShownSecCode) fSecurityChosen = true;
+    if (row->AsString(secs->cSecCode) != fShownSecCode) fTraderChose = true;
     if (fNoticeSide.isNull()) ShowNotice({});
     RememberChoice();
   }

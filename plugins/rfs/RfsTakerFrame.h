@@ -116,6 +116,8 @@ private:
   static QChar FirstChar(const Variant& value);
 
   void InitializeSecTypes();
+  /// The trader's own choice of the type.
+  void ChooseSecType(TSecType type);
   /// The take buttons' large fonts, and the room that they need.
   void InitializeFonts();
   void UpdateSecCode(const QString& wanted = {});
@@ -247,8 +249,8 @@ private:
   bool fRestoring = false;
   /// The security that the window itself chose last; another that the list shows is the trader's choice.
   QString fShownSecCode;
-  /// The trader has chosen a security in the window himself.
-  bool fSecurityChosen = false;
+  /// The trader has chosen something in the window himself: a type, a security, an amount, a duration, an account...
+  bool fTraderChose = false;
   QString fNotice;
   /// The side whose best price the notice names; none for a notice without a price.
   QChar fNoticeSide;

@@ -93,7 +93,8 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
 TEST_F(RfsTakerWindow, AsksForASwapChosenWithTheSwapButtonAndDealsOnItsLegsDifference) {
   TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
-  taker->SetSecType(TfrRfsTaker::TSecType::stSwap);
+  Click(taker, "SecTypeButton");
+  ASSERT_EQ(test::TextOf(taker, "SecTypeButton"), "SWAP");
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
   ASSERT_TRUE(WaitFor([&] { return security->ListSource() && security->ListSource()->Records().Count() > 0; }));
   EXPECT_EQ(security->ListSource()->Records().Count(), 1);
@@ -463,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, RfsTakerSheet, testing::Values("English", "R
 TEST_P(RfsTakerSheet, ShowsASwapsPricesAndTheDatesOfBothItsLegsWholeOnALaptopAndASmallScreen) {
   TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
-  taker->SetSecType(TfrRfsTaker::TSecType::stSwap);
+  Click(taker, "SecTypeButton");
   ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "USD_TODTOM"));
   ASSERT_TRUE(Quoted(taker));
   EXPECT_TRUE(Child<QLabel>(taker, "SettleDate2")->isVisible());
@@ -494,7 +495,25 @@ TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
 }
 
 /// What the trader chose is what the window asks and deals for, whatever the session does meanwhile.
-using WhatWasChosenInRfs = RfsTakerWindow;
+struct WhatWasChosenInRfs : RfsTakerWindow {
+  /// Logs on and opens the window while the exchange holds the session's next refresh: the window takes its
+  /// securities from the session's list at once, but its own loads wait behind the refresh to end.
+  TfrRfsTaker* OpenTakerBeforeItsLoadsEnd() {
+    LogOnBoth();
+    const int refreshes = Simulator.Rfs().Count(Request::Refresh);
+    Simulator.Rfs().Inject(Fault::Stall().On(Request::Refresh));
+    EXPECT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(Request::Refresh) > refreshes; }));
+    return OpenTaker(false);
+  }
+  /// Lets the refresh go and waits until the window's loads have ended, and it can ask for prices.
+  [[nodiscard]] bool LetItsLoadsEnd(TfrRfsTaker* taker) {
+    // A load asked for after the window's ends after them.
+    bool loaded = false;
+    Module->LoadTable("SECURITIES", {}, {taker, [&](TKelmaJob&) { loaded = true; }});
+    Simulator.Rfs().Resume();
+    return WaitFor([&] { return loaded && Child<QPushButton>(taker, "StartStop")->isEnabled(); });
+  }
+};
 
 TEST_F(WhatWasChosenInRfs, ARefusedTakeSaysWhyInTheWindowWithTheBestPriceNowAndTheNextClickTakesThat) {
   TfrRfsTaker* taker = LogOnAndOpenTaker();
@@ -564,22 +583,42 @@ TEST_F(WhatWasChosenInRfs, LosesNothingOfATakeThatTheExchangeRefusesOnceTheAucti
 }
 
 TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSecurityThatTheTraderChoseBeforeItsOwnListsCameAndAsksOnIt) {
-  LogOnBoth();
-  // The session's next refresh is held at the exchange, and the loads of the window wait behind it.
-  const int refreshes = Simulator.Rfs().Count(Request::Refresh);
-  Simulator.Rfs().Inject(Fault::Stall().On(Request::Refresh));
-  ASSERT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(Request::Refresh) > refreshes; }));
-  TfrRfsTaker* taker = OpenTaker(false);
+  TfrRfsTaker* taker = OpenTakerBeforeItsLoadsEnd();
   ASSERT_NE(taker, nullptr);
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
   security->SelectValue("EURRUB_TOM");
   ASSERT_EQ(security->KeyValue(), Variant("EURRUB_TOM"));
   test::Fill(taker, "cbAmount", "2m");
 
-  Simulator.Rfs().Resume();
-  ASSERT_TRUE(WaitFor([&] { return Child<QPushButton>(taker, "StartStop")->isEnabled(); }));
+  ASSERT_TRUE(LetItsLoadsEnd(taker));
   EXPECT_EQ(VarToStr(security->KeyValue()), "EURRUB_TOM");
   EXPECT_EQ(StartedWith(taker, "SECCODE"), "EURRUB_TOM");
+}
+
+TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSwapAndAllThatTheTraderChoseBeforeTheSecuritiesLoadEnded) {
+  TfrRfsTaker* taker = OpenTakerBeforeItsLoadsEnd();
+  ASSERT_NE(taker, nullptr);
+  auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+  Click(taker, "SecTypeButton");
+  ASSERT_EQ(test::TextOf(taker, "SecTypeButton"), "SWAP");
+  ASSERT_EQ(security->KeyValue(), Variant("USD_TODTOM"));
+  test::Fill(taker, "cbAmount", "2m");
+  test::Press(taker, "Tab");
+  test::Fill(taker, "cbDuration", "60");
+  Click(taker, "SellSide");
+
+  ASSERT_TRUE(LetItsLoadsEnd(taker));
+  EXPECT_EQ(test::TextOf(taker, "SecTypeButton"), "SWAP");
+  EXPECT_EQ(security->KeyValue(), Variant("USD_TODTOM"));
+  EXPECT_EQ(test::TextOf(taker, "TakeSell"), "Buy/Sell USD");
+  EXPECT_FALSE(test::TextOf(taker, "SettleDate2").isEmpty());
+  EXPECT_EQ(test::TextOf(taker, "cbAmount"), "2M");
+  EXPECT_EQ(test::TextOf(taker, "cbDuration"), "60");
+  EXPECT_TRUE(Child<QRadioButton>(taker, "SellSide")->isChecked());
+  ASSERT_TRUE(Started(taker));
+  EXPECT_EQ(Auctions().back().at("SECCODE"), "USD_TODTOM");
+  EXPECT_EQ(Auctions().back().at("DIRECTION"), "S");
+  EXPECT_EQ(Auctions().back().at("QUANTITY"), "2000");
 }
 
 TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSessionAndCantAskMeanwhile) {
