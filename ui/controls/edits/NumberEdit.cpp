@@ -21,6 +21,12 @@
 namespace salvent {
 namespace {
 
+/// Whether the text of a box for decimals holds the decimal mark more than once, as "1,000.50" typed in English does,
+/// whose comma types the mark too.
+bool SecondDecimalMark(const TNumberRules& rules, const QString& text) {
+  return rules.Format != nefInteger && rules.Precision > 0 && text.count(FormatSettings().DecimalSeparator) > 1;
+}
+
 /// The zeros that H, T or M stands for, also on the Russian keyboard; 0 for any other character.
 int MagnitudeZeros(QChar character) {
   switch (character.toUpper().unicode()) {
@@ -364,6 +370,8 @@ QString TKelmaNumberEdit::LimitsText() const {
   if (fRefused && fRules.TooManyDecimals(fText)) return DecimalsNote(this, Precision());
   // So is one refused for a leading "+" alone, which only a box that shows the sign of every number takes.
   if (fRefused && fRules.NeedlessPlus(fText)) return PlusNote(this);
+  // And one with a second decimal mark, which a comma typed to group the digits gives: the box groups them itself.
+  if (fRefused && SecondDecimalMark(fRules, fText)) return DecimalMarkNote(this);
   const auto [lowest, highest] = fRules.Limits();
   // Nothing below zero reads best as a bare 0.
   const QString low = lowest == "0" ? lowest : fRules.DisplayText(lowest, true);

@@ -29,6 +29,11 @@ constexpr TText WholeNumbers{"NumberEdit", "WholeNumbers", "Takes whole numbers 
 constexpr TText NamedWholeNumbers{"NumberEdit", "NamedWholeNumbers", "%s takes whole numbers only"};
 constexpr TText NoPlus{"NumberEdit", "NoPlus", "Takes no \"+\" sign"};
 constexpr TText NamedNoPlus{"NumberEdit", "NamedNoPlus", "%s takes no \"+\" sign"};
+constexpr TText DecimalMark{"NumberEdit", "DecimalMark",
+                            "Takes one decimal point, which the comma key types too; the box groups the digits itself"};
+constexpr TText NamedDecimalMark{"NumberEdit", "NamedDecimalMark",
+                                 "%s takes one decimal point, which the comma key types too; the box groups the digits "
+                                 "itself"};
 constexpr TText TextLimit{"TextEdit", "TextLimit", "Takes at most %d characters"};
 constexpr TText NamedTextLimit{"TextEdit", "NamedTextLimit", "%s takes at most %d characters"};
 constexpr TText Required{"InputNote", "Required", "Required"};
@@ -97,6 +102,11 @@ QString DecimalsNote(const QWidget* box, int decimals) {
 QString PlusNote(const QWidget* box) {
   const QString name = FieldName(box);
   return name.isEmpty() ? NoPlus() : NamedNoPlus(name);
+}
+
+QString DecimalMarkNote(const QWidget* box) {
+  const QString name = FieldName(box);
+  return name.isEmpty() ? DecimalMark() : NamedDecimalMark(name);
 }
 
 QString LengthNote(const QWidget* box, int length) {

@@ -29,6 +29,9 @@ QString RangeNote(const QWidget* box, const QString& lowest, const QString& high
 QString DecimalsNote(const QWidget* box, int decimals);
 /// That a box for numbers takes them without a leading "+", named by its field: Value takes no "+" sign.
 QString PlusNote(const QWidget* box);
+/// That a box for numbers takes one decimal mark, which the comma key types too, named by its field: "Value takes one
+/// decimal point, which the comma key types too; the box groups the digits itself".
+QString DecimalMarkNote(const QWidget* box);
 /// What a box for text takes, named by its field: "Reference takes at most 20 characters".
 QString LengthNote(const QWidget* box, int length);
 /// That a box may not stay empty, named by its field: "Price is required".

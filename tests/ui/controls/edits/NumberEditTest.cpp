@@ -64,6 +64,8 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   // or a plus sign alone are wrong, the note says so.
   const QString decimals = "Limit price takes at most 4 decimals";
   const QString plus = "Limit price takes no \"+\" sign";
+  const QString marks =
+      "Limit price takes one decimal point, which the comma key types too; the box groups the digits itself";
   for (const auto& [keys, text, told] : {std::tuple{"-5", "-5", limits},
                                          {"+5", "+5", plus},
                                          {"+92.5", "+92.5", plus},
@@ -73,7 +75,8 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
                                          {"1.23456", "1.23456", decimals},
                                          {"-1.23456", "-1.23456", limits},
                                          {"123456.78901", "123456.78901", limits},
-                                         {"5.5.5", "5.5.5", limits},
+                                         {"5.5.5", "5.5.5", marks},
+                                         {"1,000.50", "1.000.50", marks},
                                          {"1e30", "1e30", limits},
                                          {"-+a 7", "-+a7", limits}}) {
     Edit.HideLimits();
