@@ -443,6 +443,8 @@ TEST_F(TwapEntry, SendsALimitAndAShiftInMoneyOfAsManyDecimalsAsTheInstrumentHasA
     ASSERT_TRUE(column);
     EXPECT_EQ(row->Format(column).toStdString(), c.typed);
   }
+  Settle();
+  Picture(Main.Get(), "twap-five-decimals");
 }
 
 /// The same dialog of a trader who chose Russian.

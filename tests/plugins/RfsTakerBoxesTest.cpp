@@ -141,6 +141,7 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAn
     const bool refused = QString(typed) == shown && QString(typed) != "9999";
     EXPECT_EQ(test::ShownNote(duration).toStdString(), refused ? "Duration takes whole seconds, at most 4 digits" : "")
         << typed;
+    if (QString(typed) == "12345") test::Picture(taker, "rfs-refused-duration");
     test::Press(taker, "Tab");
     EXPECT_EQ(duration->currentText(), shown) << typed;
   }
