@@ -142,7 +142,12 @@ void AlgoDesk::Settle(Row& order, Clock::Time now) {
   }
   const int64_t quantity = order["QUANTITY"].Int();
   Record changes = {{"BALANCE", quantity - traded}};
-  if (traded > 0) changes.Put("WAPRICE", (value / Decimal(traded)).Rounded(4));
+  if (traded > 0) {
+    // In the decimals of the instrument, as the trading system averages an order's trades.
+    const Row* security = market_["ALGO_SECURITIES"].Find({order["SECBOARD"], order["SECCODE"]});
+    const int decimals = security ? static_cast<int>((*security)["DECIMALS"].Int()) : 4;
+    changes.Put("WAPRICE", (value / Decimal(traded)).Rounded(decimals));
+  }
   if (traded >= quantity) {
     changes.Put("STATUS", "M");
   } else if (!planned && Reached(now, order, order["STOPTIME"])) {

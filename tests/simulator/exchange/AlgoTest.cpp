@@ -25,10 +25,10 @@ struct Algo : testing::Test {
                               {"ORDERSCOUNT", "4"}};
     return exchange.Execute(kTrader.id, "ALGO_ALGOORDER_TWAP", With(terms, more));
   }
-  void Offer(const char* price, const char* quantity = "10") {
+  void Offer(const char* price, const char* quantity = "10", const char* security = "USDRUB_TOM") {
     exchange.Execute("RIVAL", "ORDER",
                      {{"SECBOARD", "DVNQ"},
-                      {"SECCODE", "USDRUB_TOM"},
+                      {"SECCODE", security},
                       {"BUYSELL", "S"},
                       {"PRICE", price},
                       {"QUANTITY", quantity},
@@ -78,6 +78,15 @@ TEST_F(Algo, ATwapOrderTradesInChildOrdersOfTheTradingSystemOneAtEachIteration) 
   for (const auto& iteration : iterations) {
     EXPECT_THAT(exchange.Select("ORDERS", {{"ORDERNO", iteration.at("LINKEDORDERNO")}}), SizeIs(1));
   }
+}
+
+TEST_F(Algo, AveragesItsTradesInTheDecimalsOfItsInstrument) {
+  // The euro against the dollar is priced to five decimals.
+  Offer("1.08345", "10", "EURUSD_SPT");
+  EXPECT_THAT(Twap({{"SECCODE", "EURUSD_SPT"}, {"QUANTITY", "2"}, {"ORDERSCOUNT", "2"}}), HasSubstr("entered"));
+  Wait(45s);
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS", "PRICE"}), Each("M "));
+  EXPECT_THAT(Show("ALGO_ALGOORDERS", {"STATUS", "BALANCE", "WAPRICE"}), ElementsAre("M 0 1.08345"));
 }
 
 TEST_F(Algo, AnOrderWhoseWindowEndsJustBeforeMidnightRunsToItsEndAfterIt) {
