@@ -9,29 +9,13 @@
 namespace salvent {
 namespace {
 
-/// Each buffer is preceded by its size, since a compact one is shorter than a record, and by whether its room is
-/// another's.
-constexpr int HeaderSize = sizeof(int);
-constexpr int Lent = 1 << 30;
 constexpr std::size_t MaxSpares = 4;
 
-int Header(const std::byte* buffer) {
-  return TVynRawValue{buffer - HeaderSize}.As<int>();
-}
-
-int SizeOf(const std::byte* buffer) {
-  return Header(buffer) & ~Lent;
-}
-
-bool IsLent(const std::byte* buffer) {
-  return (Header(buffer) & Lent) != 0;
-}
-
-void Deallocate(std::byte* buffer) {
-  if (!IsLent(buffer)) delete[] (buffer - HeaderSize);
-}
-
 }  // namespace
+
+void TVynBufferPool::Deallocate(std::byte* buffer) {
+  if (!IsLent(buffer)) delete[] (buffer - HeaderSize - HeldSize);
+}
 
 TVynBufferPool::~TVynBufferPool() {
   std::ranges::for_each(fSpares, Deallocate);
@@ -41,11 +25,14 @@ std::byte* TVynBufferPool::Allocate(int size) {
   if (!fSpares.empty() && SizeOf(fSpares.back()) == size) {
     std::byte* buffer = fSpares.back();
     fSpares.pop_back();
+    SetHeldBytes(buffer, All);
     return buffer;
   }
-  auto* block = new std::byte[HeaderSize + size];
-  std::memcpy(block, &size, HeaderSize);
-  return block + HeaderSize;
+  auto* block = new std::byte[HeldSize + HeaderSize + size];
+  std::byte* const buffer = block + HeldSize + HeaderSize;
+  SetHeldBytes(buffer, All);
+  std::memcpy(buffer - HeaderSize, &size, HeaderSize);
+  return buffer;
 }
 
 void TVynBufferPool::Recycle(std::byte* buffer) {
@@ -93,6 +80,30 @@ std::byte* TVynBufferPool::CopyBuffer(const std::byte* source) {
   return buffer;
 }
 
+std::byte* TVynBufferPool::CopyForEdit(const std::byte* source) {
+  // A slot that holds a text or an object by count, a lookup's and a delayed value's are written where they are read,
+  // and a compact or swapped record's buffer doesn't hold every slot.
+  const TVynColumnList& columns = fTable.Columns();
+  const int size = columns.RecordSize();
+  if (fTable.Swapper() || fTable.Options().Has(vtoStripNulls) || !columns.CountedColumns().empty() ||
+      columns.Occurences().HasAny({coReference, coVirtualKey, coDelayedCalc}) || SizeOf(source) != size) {
+    return CopyBuffer(source);
+  }
+  std::byte* const copy = Allocate(size);
+  SetHeldBytes(copy, 0);
+  TakeLines(copy, source, std::max((columns.Count() + 7) / 8, 1));
+  return copy;
+}
+
+void TVynBufferPool::TakeLines(std::byte* copy, const std::byte* source, int end) {
+  constexpr int Line = 64;
+  const int shift = static_cast<int>(reinterpret_cast<std::uintptr_t>(source) % Line);
+  const int held = HeldBytes(copy);
+  const int taken = std::min(((end - 1 + shift) / Line + 1) * Line - shift, SizeOf(copy));
+  std::memcpy(copy + held, source + held, taken - held);
+  SetHeldBytes(copy, taken);
+}
+
 void TVynBufferPool::Release(std::byte* buffer) {
   for (const TVynColumn* column : fTable.Columns().CountedColumns()) {
     if (column->DataOffset() < SizeOf(buffer)) column->WriteSlot(buffer, {});
@@ -103,6 +114,9 @@ void TVynBufferPool::Release(std::byte* buffer) {
 void TVynBufferPool::ExchangeValues(std::byte*& kept, std::byte*& other) {
   // A slot holds its text or object by a pointer, which may move with the slot's other bytes.
   if (kept && other && SizeOf(kept) == SizeOf(other)) {
+    // A copy for an edit trades only the bytes that it holds: the others' values are the same in both.
+    const int held = HeldBytes(other);
+    if (held < SizeOf(other)) return void(std::swap_ranges(kept, kept + held, other));
     std::swap_ranges(kept, kept + SizeOf(kept), other);
   } else {
     std::swap(kept, other);

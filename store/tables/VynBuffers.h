@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +27,22 @@ public:
   std::byte* InitBuffer(std::byte* room);
   /// A buffer of the record size with the same values.
   std::byte* CopyBuffer(const std::byte* source);
+  /// The copy that an edit writes. Where the table allows, it takes from the source only its first bytes, to the end of
+  /// the line of memory that holds the null flags, so that an edit reads and writes only the lines up to that of the
+  /// last slot it writes: before a slot is written the copy takes the bytes to the end of its line (Take), and before
+  /// a read or a write that may reach any slot it takes the rest (Complete). Until then it shares the bytes beyond with
+  /// the source, where they are read. Elsewhere a whole copy.
+  std::byte* CopyForEdit(const std::byte* source);
+  /// Whether the copy holds its own bytes up to that offset, rather than sharing them with its source.
+  static bool Holds(const std::byte* copy, int end) { return HeldBytes(copy) >= end; }
+  /// Has the copy take the source's bytes up to that offset and on to the end of their line, unless it holds them.
+  static void Take(std::byte* copy, const std::byte* source, int end) {
+    if (!Holds(copy, end)) TakeLines(copy, source, end);
+  }
+  /// Has the copy take every byte that it doesn't hold.
+  static void Complete(std::byte* copy, const std::byte* source) {
+    if (!Holds(copy, SizeOf(copy))) TakeLines(copy, source, SizeOf(copy));
+  }
   /// Does nothing for null, and leaves null.
   void FreeBuffer(std::byte*& buffer) {
     if (buffer) Release(std::exchange(buffer, nullptr));
@@ -39,6 +58,31 @@ public:
   void WidenBuffer(std::byte*& buffer);
 
 private:
+  /// Each buffer is preceded by its size, since a compact one is shorter than a record, and by whether its room is
+  /// another's. One that the pool allocates is preceded first by the count of its first bytes that it holds, where it
+  /// is a copy for an edit, and otherwise by All.
+  static constexpr int HeaderSize = sizeof(int);
+  static constexpr int HeldSize = sizeof(int);
+  static constexpr int Lent = 1 << 30;
+  static constexpr int All = std::numeric_limits<int>::max();
+
+  static int Header(const std::byte* buffer) {
+    int header;
+    std::memcpy(&header, buffer - HeaderSize, sizeof header);
+    return header;
+  }
+  static int SizeOf(const std::byte* buffer) { return Header(buffer) & ~Lent; }
+  static bool IsLent(const std::byte* buffer) { return (Header(buffer) & Lent) != 0; }
+  static int HeldBytes(const std::byte* copy) {
+    if (IsLent(copy)) return All;
+    int held;
+    std::memcpy(&held, copy - HeaderSize - HeldSize, sizeof held);
+    return held;
+  }
+  static void SetHeldBytes(std::byte* copy, int held) { std::memcpy(copy - HeaderSize - HeldSize, &held, sizeof held); }
+  static void TakeLines(std::byte* copy, const std::byte* source, int end);
+  static void Deallocate(std::byte* buffer);
+
   /// Frees a buffer that isn't null.
   void Release(std::byte* buffer);
   std::byte* Allocate(int size);

@@ -75,7 +75,10 @@ void TVynRecord::Announce(TVynAction action) {
 
 std::byte* TVynRecord::ChooseBuffer() const {
   if (fRowFlags.Has(rfSwapped)) return fTable->Swapper()->Load(*this);
-  return fReadsOriginal && fBuffer.Original ? fBuffer.Original : fBuffer.Proposed;
+  if (fReadsOriginal && fBuffer.Original) return fBuffer.Original;
+  // Its caller may read or write any slot of an edit's copy.
+  if (fBuffer.Original && fBuffer.Proposed) TVynBufferPool::Complete(fBuffer.Proposed, fBuffer.Original);
+  return fBuffer.Proposed;
 }
 
 void TVynRecord::SwapOut(std::int64_t offset) {
@@ -92,7 +95,7 @@ void TVynRecord::SwapIn(std::byte* buffer) {
 
 void TVynRecord::CheckConstraints() const {
   for (const TVynColumn* column : fTable->Columns().RequiredColumns()) {
-    if (!column->HasValue(FindBuffer())) VynError("ColumnNotNull", fTable->Name(), column->Name());
+    if (!column->HasValue(BufferOf(column))) VynError("ColumnNotNull", fTable->Name(), column->Name());
   }
 
   const TVynView* primary = fTable->PrimaryView();
@@ -133,7 +136,7 @@ void TVynRecord::Edit() {
   if (fTable->Swapper()) fTable->Swapper()->BeforeUpdate(*this);
   // A listener may edit the record while its last post is still being announced.
   fTable->Buffers().FreeBuffer(fBuffer.Proposed);
-  fBuffer.Proposed = fTable->Buffers().CopyBuffer(fBuffer.Original);
+  fBuffer.Proposed = fTable->Buffers().CopyForEdit(fBuffer.Original);
   fReadsOriginal = false;
   fRowState = rsEditing;
   fTable->fEdited = this;

@@ -14,6 +14,7 @@
 
 #include "platform/Variant.h"
 #include "store/model/VynItem.h"
+#include "store/tables/VynBuffers.h"
 #include "store/tables/VynColumn.h"
 #include "store/types/VynValues.h"
 
@@ -178,17 +179,30 @@ public:
     for (const char* line = first; line < last; line += 64) __builtin_prefetch(line);
     __builtin_prefetch(last);
   }
-  /// The buffer that is read and written now.
+  /// The buffer that is read and written now. An edit's copy takes the values that it shares with the stored buffer
+  /// first, since its caller may reach any slot: BufferOf reads one column without that.
   std::byte* FindBuffer() const { return fBuffer.Original && !fBuffer.Proposed ? fBuffer.Original : ChooseBuffer(); }
   /// The buffer without the changes of an open edit: that by which views order the record.
   const std::byte* StoredBuffer() const { return fBuffer.Original ? fBuffer.Original : ChooseBuffer(); }
+  /// The buffer that holds a plain column's slot as the record reads now: FindBuffer, or the stored buffer where the
+  /// copy that an edit writes still shares the slot's bytes with it.
+  const std::byte* BufferOf(const TVynColumn* column) const {
+    if (!fBuffer.Proposed || !fBuffer.Original || fReadsOriginal || fRowFlags.Has(rfSwapped)) return FindBuffer();
+    return TVynBufferPool::Holds(fBuffer.Proposed, column->DataOffset() + column->DataSize()) ? fBuffer.Proposed
+                                                                                              : fBuffer.Original;
+  }
   /// Whether the values before the edit can be read.
   bool HasOldValues() const { return fBuffer.Original && fBuffer.Proposed; }
-  /// The buffer in which TOldValues has the record read, so that a plain column's old value is read without it; null
+  /// Whether the record holds its old values in a buffer of their own, from which OldBuffer reads them.
+  bool HoldsOldBuffer() const { return HasOldValues() && fRowState != rsOriginal && !fRowFlags.Has(rfSwapped); }
+  /// The buffer in which TOldValues has the record read a plain column, so that its old value is read without it; null
   /// where that is the current buffer already or isn't held by the record.
-  const std::byte* OldBuffer() const {
-    if (!HasOldValues() || fRowState == rsOriginal || fRowFlags.Has(rfSwapped)) return nullptr;
-    return fReadsOriginal ? fBuffer.Proposed : fBuffer.Original;
+  const std::byte* OldBuffer(const TVynColumn* column) const {
+    if (!HoldsOldBuffer()) return nullptr;
+    if (!fReadsOriginal) return fBuffer.Original;
+    // The copy of a post's old values shares the slots that the edit didn't write with the new values.
+    return TVynBufferPool::Holds(fBuffer.Proposed, column->DataOffset() + column->DataSize()) ? fBuffer.Proposed
+                                                                                              : fBuffer.Original;
   }
   /// Whether the edit has changed the column; true when that isn't known.
   bool IsChanged(const TVynColumn* column) const;
@@ -230,6 +244,8 @@ private:
   /// SetDataP for a case other than the common one.
   void WriteChecked(const TVynColumn* column, TVynRawValue value);
   void Write(const TVynColumn* column, TVynRawValue value);
+  /// The buffer in which to write a plain column's slot, as BufferOf; an edit's copy takes the slot's line first.
+  std::byte* WritableBufferOf(const TVynColumn* column);
   void WriteInPlace(const TVynColumn* column, TVynRawValue value);
   /// Notes the write for IsChanged.
   void MarkWritten(const TVynColumn* column);

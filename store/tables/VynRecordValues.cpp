@@ -18,7 +18,7 @@ const TVynColumn* TVynRecord::ColumnNamed(QAnyStringView name) const {
 }
 
 TVynRawValue TVynRecord::GetDataP(const TVynColumn* column) const {
-  if (column->IsPlain()) return column->ReadSlot(FindBuffer());
+  if (column->IsPlain()) return column->ReadSlot(BufferOf(column));
   if (column->Occurences().Has(coDontStore)) return CalculateRaw(column);
   if (!column->Occurences().Has(coDelayedCalc)) return ReadThroughReference(column);
   const_cast<TVynRecord*>(this)->RefreshDelayed(column);  // Only its cache changes.
@@ -32,7 +32,7 @@ Variant TVynRecord::GetDataC(const TVynColumn* column) const {
 
 bool TVynRecord::GetIsNullC(const TVynColumn* column) const {
   if (column->Occurences().Has(coDontStore)) return CalculateColumn(column).IsNull();
-  return !column->HasValue(FindBuffer());
+  return !column->HasValue(BufferOf(column));
 }
 
 Variant TVynRecord::GetOldC(const TVynColumn* column) const {
@@ -57,6 +57,9 @@ bool TVynRecord::IsChanged(const TVynColumn* column) const {
 
 bool TVynRecord::IsChangedInBuffers(const TVynColumn* column) const {
   const TVynDataType type = column->DataType();
+  // A slot that the edit's copy shares with the stored buffer is that which the edit didn't write.
+  if (column->IsPlain() && !TVynBufferPool::Holds(fBuffer.Proposed, column->DataOffset() + column->DataSize()))
+    return false;
   // A slot with the same bytes holds the same value, and a fixed one with other bytes another; different bytes of a
   // char slot may still end in the same text.
   if (column->IsPlain() && (type == dtChar || !VynTextTypes.Has(type))) {
@@ -196,6 +199,7 @@ void TVynRecord::SetDataP(const TVynColumn* column, TVynRawValue value) {
     std::byte* const slot = buffer + column->DataOffset();
     const int size = column->DataSize();
     const TVynDataType type = column->DataType();
+    if (fBuffer.Original) TVynBufferPool::Take(buffer, fBuffer.Original, column->DataOffset() + size);
     if (type == dtChar && value.Length <= column->Length()) {
       MarkWritten(column);
       column->SetHasValue(buffer, true);
@@ -246,9 +250,17 @@ void TVynRecord::WriteInPlace(const TVynColumn* column, TVynRawValue value) {
   const TVynValueBuffer copy(column->IsReference() ? dtUnknown : column->DataType(), value);
   IVynSwapper* swapper = fRowFlags.Has(rfSwapped) ? fTable->Swapper() : nullptr;
   if (swapper) swapper->BeforeUpdate(*this);
+  // The old values of a post being announced may share slots with the buffer about to be written.
+  if (fBuffer.Proposed && fBuffer.Original) TVynBufferPool::Complete(fBuffer.Proposed, fBuffer.Original);
   fTable->Buffers().WidenBuffer(fBuffer.Original);
   Write(column, copy.Raw());
   if (swapper) swapper->CommitUpdate(*this);
+}
+
+std::byte* TVynRecord::WritableBufferOf(const TVynColumn* column) {
+  if (!fBuffer.Proposed || !fBuffer.Original || fReadsOriginal || fRowFlags.Has(rfSwapped)) return FindBuffer();
+  TVynBufferPool::Take(fBuffer.Proposed, fBuffer.Original, column->DataOffset() + column->DataSize());
+  return fBuffer.Proposed;
 }
 
 void TVynRecord::Write(const TVynColumn* column, TVynRawValue value) {
@@ -259,6 +271,8 @@ void TVynRecord::Write(const TVynColumn* column, TVynRawValue value) {
     column->SetHasValue(FindBuffer(), bool(value));
   } else if (column->IsLookupKey()) {
     WriteLookupKey(column, value);
+  } else if (column->IsPlain()) {
+    column->WriteSlot(WritableBufferOf(column), value);
   } else if (!column->Occurences().Has(coDontStore)) {
     column->WriteSlot(FindBuffer(), value);
   }

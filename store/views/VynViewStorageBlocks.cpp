@@ -140,7 +140,7 @@ int TVynViewStorageBlocks::Place(TVynRecord* record) {
   const TVynOrderColumn& column = Owner().Columns()[0];
   const std::uint64_t newRank = RankValue(column, StoredValue(record, column.Column));
   std::uint64_t oldRank = 0;
-  if (const std::byte* oldValues = column.Column->IsPlain() ? record->OldBuffer() : nullptr) {
+  if (const std::byte* oldValues = column.Column->IsPlain() ? record->OldBuffer(column.Column) : nullptr) {
     oldRank = RankValue(column, column.Column->ReadSlot(oldValues));
   } else {
     const TVynRecord::TOldValues old(*record);
@@ -171,7 +171,7 @@ int TVynViewStorageBlocks::Place(TVynRecord* record) {
 /// The views of a large table each wait for the blocks of a changed record; asked for all at once, before any view
 /// moves it, the blocks are waited for together.
 void TVynViewStorageBlocks::PrefetchPlaces(const TVynRecord* record) const {
-  if (!fRows.PaysToFetch() || !record->OldBuffer() || !Contains(record)) return;
+  if (!fRows.PaysToFetch() || !record->HoldsOldBuffer() || !Contains(record)) return;
   if (const auto ranks = RanksOfMove(record)) BlocksOfMove(record->RowID(), ranks->first, ranks->second);
 }
 

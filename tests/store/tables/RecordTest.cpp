@@ -209,6 +209,78 @@ TEST(Record, TellsWhatItsEditChangedAmongMoreThanSixtyFourColumns) {
   EXPECT_THAT(ValuesOf(byLast, "ID"), ElementsAre(1, 2));
 }
 
+/// An edit that writes a column in the first line of a wide record and one in its last reads every other column as it
+/// was: while it is open, through the buffer that a stream reads, in the listeners of its post, after a listener edits
+/// the record again, and once a refused post is cancelled.
+TEST(Record, ThatWritesTwoOfManyColumnsReadsEveryOtherAsItWas) {
+  QStringList names{"ID key", "FIRST", "NAME char 20"};
+  for (int index = 1; index <= 40; ++index) names << Format("C%d int64", index);
+  names << "LAST";
+  TestTable table(names.join(", "));
+  const TVynColumnList& columns = table->Columns();
+  for (int id = 1; id <= 3; ++id) {
+    std::vector<Variant> row{id, 10 * id, Format("name %d", id)};
+    for (int index = 3; index < columns.Count(); ++index) row.emplace_back(100 * id + index);
+    table->Insert(row);
+  }
+  const TVynView* byFirst = table.View("FIRST");
+  const TVynView* byLast = table.View("LAST");
+  TVynRecord* record = table.Row(2);
+  const auto values = [&](auto read) {
+    std::vector<Variant> result;
+    for (const TVynColumn* column : columns) result.push_back(read(column));
+    return result;
+  };
+  const auto now = [&] { return values([&](const TVynColumn* column) { return record->GetDataC(column); }); };
+  const auto old = [&] { return values([&](const TVynColumn* column) { return record->GetOldC(column); }); };
+  const auto stored = [&] {
+    const std::byte* buffer = record->FindBuffer();
+    return values([&](const TVynColumn* column) { return BufferToVar(column->DataType(), column->ReadSlot(buffer)); });
+  };
+  const std::vector<Variant> before = now();
+  std::vector<Variant> after = before;
+  after[1] = 35;
+  after.back() = 5;
+  const auto edit = [&] {
+    record->Edit();
+    record->SetDataN("FIRST", 35);
+    record->SetDataN("LAST", 5);
+  };
+
+  edit();
+  EXPECT_EQ(now(), after);
+  EXPECT_EQ(old(), before);
+  EXPECT_TRUE(record->IsChanged(columns[1]));
+  EXPECT_FALSE(record->IsChanged(columns[20]));
+  EXPECT_EQ(stored(), after);
+  record->Cancel();
+  EXPECT_EQ(now(), before);
+
+  edit();
+  record->SetDataN("ID", 1);
+  EXPECT_EQ(VynErrorOf([&] { record->Post(); }), "Unique constraint \"UV_T\" violated");
+  record->Cancel();
+  EXPECT_EQ(now(), before);
+  EXPECT_THAT(ValuesOf(byFirst, "ID"), ElementsAre(1, 2, 3));
+
+  std::vector<std::vector<Variant>> heard;
+  TVynViewHandler link(table.View("C20"), [&](TVynView*, const TVynEvent& event) {
+    if (!event.Origin || !heard.empty()) return;
+    heard = {old(), now()};
+    record->Modify([&] { record->SetDataN("C20", -1); });
+  });
+  edit();
+  record->Post();
+  ASSERT_EQ(heard.size(), 2);
+  EXPECT_EQ(heard[0], before);
+  EXPECT_EQ(heard[1], after);
+  after[table.Column("C20")->Index()] = Variant(std::int64_t{-1});
+  EXPECT_EQ(now(), after);
+  EXPECT_THAT(ValuesOf(byFirst, "ID"), ElementsAre(1, 3, 2));
+  EXPECT_THAT(ValuesOf(byLast, "ID"), ElementsAre(2, 1, 3));
+  EXPECT_THAT(ValuesOf(link.View(), "ID"), ElementsAre(2, 1, 3));
+}
+
 TEST(Record, ThatBreaksAConstraintLeavesTheTableAsItWas) {
   TestTable table("ID key, QTY", {{1, 10}, {2, 20}});
   EXPECT_EQ(VynErrorOf([&] { table->Insert({Null, 1}); }), "Column \"T.ID\" cannot contain null");
