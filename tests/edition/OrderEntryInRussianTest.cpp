@@ -126,7 +126,8 @@ TEST_F(OrderEntryInRussian, NamesTheOrderToWithdrawByItsNumberOnceAndItsSideInWo
 }
 
 // The order whose answer was lost is named as the confirmation showed it: its lots grouped and its price with the
-// decimal comma; and the terminal tells in words that read as Russian whether the exchange has it.
+// decimal comma; and the terminal tells in words that read as Russian whether the exchange has it. Neither message
+// speaks of the order as filled: the exchange may only have taken it.
 TEST_F(OrderEntryInRussian, TellsWhatBecameOfAnOrderWhoseAnswerWasLostInItsNumbersAsTheyWereShown) {
   const PromptsInDialogs prompts;
   Simulator.Trading().Inject(simulator::Fault::DropAfter().On(simulator::Request::Transaction).AsAnotherServer());
@@ -138,6 +139,8 @@ TEST_F(OrderEntryInRussian, TellsWhatBecameOfAnOrderWhoseAnswerWasLostInItsNumbe
   EXPECT_THAT(told.toStdString(),
               HasSubstr("Заявка «Купить 1 000 USDRUB_TOM по 92,0000» принята биржей: это заявка № " +
                         ActiveOrders()[0].at("ORDERNO") + "."));
+  EXPECT_THAT(told.toStdString(), HasSubstr("поэтому биржа могла её принять"));
+  EXPECT_THAT(told.toStdString(), Not(HasSubstr("исполнен")));
 }
 
 // A client's type in Russian is far longer than its one-letter code.
