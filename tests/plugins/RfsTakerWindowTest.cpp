@@ -497,7 +497,7 @@ TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
 /// What the trader chose is what the window asks and deals for, whatever the session does meanwhile.
 struct WhatWasChosenInRfs : RfsTakerWindow {
   /// Logs on and opens the window while the exchange holds the session's next refresh: the window takes its
-  /// securities from the session's list at once, but its own loads wait behind the refresh to end.
+  /// securities from the session's list at once, and hears only later that its own load of them has ended.
   TfrRfsTaker* OpenTakerBeforeItsLoadsEnd() {
     LogOnBoth();
     const int refreshes = Simulator.Rfs().Count(Request::Refresh);
@@ -505,7 +505,7 @@ struct WhatWasChosenInRfs : RfsTakerWindow {
     EXPECT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(Request::Refresh) > refreshes; }));
     return OpenTaker(false);
   }
-  /// Lets the refresh go and waits until the window's loads have ended, and it can ask for prices.
+  /// Lets the exchange answer and waits until the window's loads have ended, and it can ask for prices.
   [[nodiscard]] bool LetItsLoadsEnd(TfrRfsTaker* taker) {
     // A load asked for after the window's ends after them.
     bool loaded = false;
@@ -595,13 +595,31 @@ TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSecurityThatTheTraderChoseBeforeI
   EXPECT_EQ(StartedWith(taker, "SECCODE"), "EURRUB_TOM");
 }
 
-TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSwapAndAllThatTheTraderChoseBeforeTheSecuritiesLoadEnded) {
-  TfrRfsTaker* taker = OpenTakerBeforeItsLoadsEnd();
+/// The trader chooses a swap, with an amount, a duration and a side, before the window's load of the securities has
+/// ended: in the session's list that it shows, or before any list came.
+struct TakerChoiceBeforeTheLoad : WhatWasChosenInRfs, testing::WithParamInterface<bool> {
+  /// Logs on while the exchange holds the session's first opening of a table, so that all that the session asks
+  /// after it waits too: the window opens with its lists empty.
+  TfrRfsTaker* OpenTakerBeforeItsLists() {
+    Simulator.Rfs().Inject(Fault::Stall().On(Request::OpenTable));
+    LogOnBoth();
+    return OpenTaker(false, false);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, TakerChoiceBeforeTheLoad, testing::Bool(),
+                         [](const auto& held) { return held.param ? "BeforeTheLists" : "InTheSessionsList"; });
+
+TEST_P(TakerChoiceBeforeTheLoad, StandsAndTheWindowAsksOnIt) {
+  const bool listsHeld = GetParam();
+  TfrRfsTaker* taker = listsHeld ? OpenTakerBeforeItsLists() : OpenTakerBeforeItsLoadsEnd();
   ASSERT_NE(taker, nullptr);
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+  ASSERT_EQ(security->CurrentRow() == nullptr, listsHeld);
   Click(taker, "SecTypeButton");
   ASSERT_EQ(test::TextOf(taker, "SecTypeButton"), "SWAP");
-  ASSERT_EQ(security->KeyValue(), Variant("USD_TODTOM"));
+  // The first swap of the list, once there is one.
+  EXPECT_EQ(VarToStr(security->KeyValue()), listsHeld ? "" : "USD_TODTOM");
   test::Fill(taker, "cbAmount", "2m");
   test::Press(taker, "Tab");
   test::Fill(taker, "cbDuration", "60");

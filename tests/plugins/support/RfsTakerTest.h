@@ -23,8 +23,8 @@ protected:
   explicit RfsTakerTest(const QString& language = {}) : RfsShellTest(language) {}
 
   /// Opens the window from the request-for-stream menu and waits until it shows a security, and with `ready` until it
-  /// can start an auction.
-  salvent::TfrRfsTaker* OpenTaker(bool ready = true) {
+  /// can start an auction; without `shown`, only until it is open.
+  salvent::TfrRfsTaker* OpenTaker(bool ready = true, bool shown = true) {
     EXPECT_TRUE(WaitFor([&] { return Action("RfsTakerFrame").isEnabled(); }))
         << "visible " << Action("RfsTakerFrame").isVisible();
     Action("RfsTakerFrame").trigger();
@@ -35,8 +35,8 @@ protected:
         if (auto* display = qobject_cast<salvent::TfrRfsDisplay*>(child)) window = display;
       }
       taker = window ? qobject_cast<salvent::TfrRfsTaker*>(window->ActionFrame()) : nullptr;
-      return taker && Child<salvent::TVynLookupCombo>(taker, "SecCode")->CurrentRow() &&
-             (!ready || Child<QPushButton>(taker, "StartStop")->isEnabled());
+      return taker && (!shown || (Child<salvent::TVynLookupCombo>(taker, "SecCode")->CurrentRow() &&
+                                  (!ready || Child<QPushButton>(taker, "StartStop")->isEnabled())));
     })) << (window && !dynamic_cast<salvent::IVynBrowseContext*>(window->GetContext().get())->GetTable() ? "unbound "
             : !window                                                                                    ? "no window"
             : !taker                                                                                     ? "no taker"
