@@ -76,6 +76,9 @@ TEST_F(FirmLimitsByMoney, AndTheFirmsAndUsersLimitsSendTheAmountAsTypedOrRefuseI
       {"1250000,555", "1250000,555", std::nullopt},
       {"-9 999 999 999 999,99", "-9999999999999,99", TFixed{-999999999999999, 2}},
       {"-99 999 999 999 999,99", "-99999999999999,99", std::nullopt},
+      // The box shows a "+" before a limit above zero, which the field has no need to hold.
+      {"99 999 999 999 999,99", "99999999999999,99", TFixed{9999999999999999, 2}},
+      {"+99 999 999 999 999,99", "+99999999999999,99", TFixed{9999999999999999, 2}},
       {"999999999999999", "999999999999999", std::nullopt},
       {"99999999999999999999", "99999999999999999999", std::nullopt},
       {"9223372036854775807", "9223372036854775807", std::nullopt},

@@ -378,7 +378,7 @@ struct HoldingLimitCase {
   const char* param;
   const char* column;
   bool staysOpen;
-  /// The longest number, sign included, that the box takes: no longer than the exchange's field holds.
+  /// The longest number, sign included, that the box takes: no more digits than the exchange's field holds.
   int maxLength;
   /// The box that lets the planned holding break the limit, where the exchange takes a limit above it only so.
   const char* allowBreach = nullptr;
@@ -508,7 +508,7 @@ const HoldingLimitCase HoldingLimitCases[] = {
     {"internal-short-selling-limit", &simulator::kManager, "SetHoldFCLimit2", "frmLimit.edLimit", "frmLimit.Check",
      "SET_HOLD_FCLIMIT2", "LIMIT2", "LIMIT2", false, 16},
     {"sell-limit", &simulator::kManager, "SetHoldLimits", "edLimit", "Check", "SET_HOLD_LIMITS", "QTYLIMITSELL",
-     "LIMITSELL", false, 12, "AllowBreach", true},
+     "LIMITSELL", false, 13, "AllowBreach", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases), Values("English", "Russian")),
@@ -602,19 +602,22 @@ TEST_F(AdminWindows, ASellLimitMayBeNegativeAndWithoutANumberOnlyItsFlagsGo) {
   // what it takes, rather than sent as a number that the exchange has no room for.
   const simulator::TextRecord largest = send([](TForm& dialog) {
     auto* limit = Child<TKelmaNumberEdit>(&dialog, "edLimit");
-    Fill(limit, "99 999 999 9990");
+    Fill(limit, "999 999 999 9990");
     EXPECT_TRUE(limit->Refused());
     EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
-    EXPECT_EQ(limit->LimitsText().toStdString(), "Sell limit takes numbers from -99,999,999,999 to 99,999,999,999");
-    Fill(limit, "99 999 999 999");
+    EXPECT_EQ(limit->LimitsText().toStdString(), "Sell limit takes numbers from -99,999,999,999 to 999,999,999,999");
+    // The box shows a "+" that goes no further, while the field holds the minus among its twelve places.
+    Fill(limit, "-999 999 999 999");
+    EXPECT_TRUE(limit->Refused());
+    Fill(limit, "999 999 999 999");
     // The account plans to hold no bonds.
     for (const char* box : {"Check", "AllowBreach"}) {
       if (!Child<QCheckBox>(&dialog, box)->isChecked()) Click(&dialog, box);
     }
   });
-  EXPECT_EQ(largest.at("QTYLIMITSELL"), "99999999999");
+  EXPECT_EQ(largest.at("QTYLIMITSELL"), "999999999999");
   EXPECT_EQ(largest.at("LIMITSELLSET"), "Y");
-  EXPECT_EQ(stored(), "99999999999");
+  EXPECT_EQ(stored(), "999999999999");
 }
 
 }  // namespace

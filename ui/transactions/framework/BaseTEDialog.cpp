@@ -89,9 +89,20 @@ void TdlgBaseTE::FitToField(TKelmaNumberEdit* edit, const QString& transName, co
   const TKelmaMessage* transaction = fManager->FindTransaction(transName);
   const TKelmaField* field = transaction ? transaction->Input.Find(name) : nullptr;
   if (!field || (field->Type != ftFixed && field->Type != ftInteger)) return;
-  // The field holds the digits and the sign in its size, with its own decimals among them.
+  // The field holds the digits and a minus in its size, with its own decimals among them. The "+" of a box that shows
+  // the sign of every number goes no further than the box, so the box makes room for it beside the field's digits.
   const int whole = field->Size - (field->Type == ftFixed ? field->Decimals : 0);
-  edit->SetMaxLength(std::clamp(whole + edit->Precision(), 1, edit->MaxLength()));
+  const TNumberEditOptions options = edit->Options();
+  const bool plus = options.Has(neoSignRequired);
+  edit->SetMaxLength(std::clamp(whole + edit->Precision() + (plus ? 1 : 0), 1, edit->MaxLength()));
+  // That room would let a negative number have one whole digit more than the field holds beside its minus.
+  const int negativeDigits = edit->MaxLength() - 1 - edit->Precision();
+  if (plus && options.Has(neoNegativeAllowed) && !edit->Least() && negativeDigits > whole - 1) {
+    const int digits = std::max(whole - 1, 0) + edit->Precision();
+    std::int64_t nines = 0;
+    for (int i = 0; i < digits; ++i) nines = nines * 10 + 9;
+    edit->SetLeast(TNumberEditValue{-nines, edit->Precision()});
+  }
 }
 
 TVynMarketType TdlgBaseTE::GetMarketType() const {
