@@ -176,11 +176,10 @@ void TTavroGridPainter::RenderDataCell(QRect& rect, QPoint cell) {
 }
 
 void TTavroGridPainter::DrawFocusFrame(const QRect& rect) {
-  const QRgb color = Grid().Colors().FocusCellBack;
-  Fill(Canvas(), {rect.left(), rect.top(), rect.width(), 1}, color);
-  Fill(Canvas(), {rect.left(), rect.bottom(), rect.width(), 1}, color);
-  Fill(Canvas(), {rect.left(), rect.top(), 1, rect.height()}, color);
-  Fill(Canvas(), {rect.right(), rect.top(), 1, rect.height()}, color);
+  const TTavroGrid& grid = Grid();
+  const int line = grid.LineWidth();
+  const QSize lines(grid.Options().Has(tgoColLines) ? line : 0, grid.Options().Has(tgoRowLines) ? line : 0);
+  TRasterFill(Canvas().Painter).Frame(rect, lines, grid.Colors().FocusCellBack);
 }
 
 void TTavroGridPainter::DrawCheckState(const QRect& rect, bool checked) {

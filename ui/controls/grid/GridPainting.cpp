@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QPaintEvent>
@@ -66,26 +67,48 @@ private:
     const TRasterFill lineFill(fPainter);
     for (int row = fFirstRow; row < fEndRow; ++row) {
       fill(RowTop(row), RowTop(row + 1) - 1);
-      PaintRow(row, spans);
+      const std::optional<TColumnSpan> focused = PaintRow(row, spans);
       PaintLines(row, spans, lineFill, lines);
+      if (focused) PaintFocused(row, *focused);
     }
     fill(std::max(fFirstRow < fEndRow ? RowTop(fEndRow) : rowsTop, strip.top()), strip.bottom());
     if (strip.top() < fGrid.fHeaderHeight) PaintHeader(spans, QRect(left, 0, right - left, fGrid.fHeaderHeight));
   }
 
-  void PaintRow(int row, const std::vector<TColumnSpan>& spans) {
+  TKelmaDrawStates RowStates(int row) const {
     const bool current = row == fGrid.fCurrent.y() && (fHasFocus || !fGrid.fOptions.Has(tgoHideFocus));
-    TKelmaDrawStates rowStates;
-    rowStates.Set(kdsCurrent, current);
-    rowStates.Set(kdsPressed, (current && fGrid.fOptions.Has(tgoRowHilight)) || fGrid.Selected(row));
+    TKelmaDrawStates states;
+    states.Set(kdsCurrent, current);
+    states.Set(kdsPressed, (current && fGrid.fOptions.Has(tgoRowHilight)) || fGrid.Selected(row));
+    return states;
+  }
+
+  /// All but the cell that has the keyboard, if the row holds it: that one's frame lies against the lines around it,
+  /// over the pixels that they give up at a fractional scale, and so it is painted after them.
+  std::optional<TColumnSpan> PaintRow(int row, const std::vector<TColumnSpan>& spans) {
+    const TKelmaDrawStates rowStates = RowStates(row);
+    const bool current = rowStates.Has(kdsCurrent);
     const TKelmaDrawState focusState = fHasFocus || fGrid.focusPolicy() == Qt::NoFocus ? kdsFocused : kdsPressed;
 
     // The texts of the row's cells go on in one run at its end: no cell paints over another's text.
     const TCellTextWriter::TBatch texts(fGrid.TextWriter(), fPainter);
-    for (const auto& [col, left, width] : spans) {
-      const TKelmaDrawStates states = current && col == fGrid.fCurrent.x() ? rowStates + focusState : rowStates;
-      Draw(kdpIndex, {col, row}, states, {left, RowTop(row), width, fGrid.fRowHeight});
+    std::optional<TColumnSpan> focused;
+    for (const TColumnSpan& span : spans) {
+      const bool here = current && span.Col == fGrid.fCurrent.x();
+      if (here && fHasFocus) {
+        focused = span;
+        continue;
+      }
+      Draw(kdpIndex, {span.Col, row}, here ? rowStates + focusState : rowStates,
+           {span.Left, RowTop(row), span.Width, fGrid.fRowHeight});
     }
+    return focused;
+  }
+
+  void PaintFocused(int row, const TColumnSpan& span) {
+    const TCellTextWriter::TBatch texts(fGrid.TextWriter(), fPainter);
+    Draw(kdpIndex, {span.Col, row}, RowStates(row) + kdsFocused,
+         {span.Left, RowTop(row), span.Width, fGrid.fRowHeight});
   }
 
   /// The line under the row, and those between its cells.

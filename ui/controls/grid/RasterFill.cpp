@@ -1,6 +1,7 @@
 #include "ui/controls/grid/RasterFill.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -105,6 +106,17 @@ BUILT_FOR_EACH_VECTOR void BlendLine(QRgb* line, std::uint8_t* coverage, int cou
   }
 }
 
+/// The pixels that a painter fills for a rectangle that it maps to `mapped`, its edges rounded as it rounds them.
+QRect PixelsOf(const QRectF& mapped) {
+  return {QPoint(qRound(mapped.left()), qRound(mapped.top())),
+          QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1)};
+}
+
+/// The whole pixels of breadth that Line() keeps for a line of `units` at a fractional scale.
+int LineBreadth(int units, qreal scale) {
+  return units > 0 ? std::max(1, static_cast<int>(std::floor(units * scale))) : 0;
+}
+
 }  // namespace
 
 QRgb Shade(QRgb color, unsigned coverage) {
@@ -200,14 +212,10 @@ void TRasterFill::Fill(const QRect& rect, QRgb color) const {
 void TRasterFill::Line(const QRect& rect, QRgb color) const {
   if (!fScaled || rect.isEmpty() || qAlpha(color) != 255) return Fill(rect, color);
   const QTransform transform = fPainter.deviceTransform();
-  // The pixels that the painter would fill, their edges rounded as it rounds them.
-  const QRectF mapped = transform.mapRect(QRectF(rect));
-  const QRect pixels(QPoint(qRound(mapped.left()), qRound(mapped.top())),
-                     QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
+  const QRect pixels = PixelsOf(transform.mapRect(QRectF(rect)));
   if (pixels.isEmpty()) return;
   const bool across = rect.width() >= rect.height();
-  const int breadth =
-      std::max(1, static_cast<int>(std::floor((across ? rect.height() : rect.width()) * transform.m11())));
+  const int breadth = LineBreadth(across ? rect.height() : rect.width(), transform.m11());
   const int spare = (across ? pixels.height() : pixels.width()) - breadth;
   QRect line = pixels;
   QRect given;
@@ -250,6 +258,29 @@ void TRasterFill::Line(const QRect& rect, QRgb color) const {
   }
   // The painter rounds the edges back onto the same pixels, as it rounded them above.
   fPainter.fillRect(toUnits.mapRect(QRectF(line)), QColor::fromRgba(color));
+}
+
+void TRasterFill::Frame(const QRect& cell, QSize lines, QRgb color) const {
+  const QColor fill = QColor::fromRgba(color);
+  const auto sides = [](const QRect& inner, int breadth) {
+    return std::array{QRect(inner.left(), inner.top(), inner.width(), breadth),
+                      QRect(inner.left(), inner.bottom() - breadth + 1, inner.width(), breadth),
+                      QRect(inner.left(), inner.top(), breadth, inner.height()),
+                      QRect(inner.right() - breadth + 1, inner.top(), breadth, inner.height())};
+  };
+  if (!fScaled) {
+    for (const QRect& side : sides(cell, 1)) fPainter.fillRect(side, fill);
+    return;
+  }
+  const QTransform transform = fPainter.deviceTransform();
+  const qreal scale = transform.m11();
+  // The cell reaches its lines over the pixels that they give up.
+  const QRect inner = PixelsOf(transform.mapRect(QRectF(cell.adjusted(0, 0, lines.width(), lines.height()))))
+                          .adjusted(0, 0, -LineBreadth(lines.width(), scale), -LineBreadth(lines.height(), scale));
+  if (inner.isEmpty()) return;
+  const QTransform toUnits = transform.inverted();
+  // The painter rounds the edges back onto the same pixels.
+  for (const QRect& side : sides(inner, LineBreadth(1, scale))) fPainter.fillRect(toUnits.mapRect(QRectF(side)), fill);
 }
 
 void TRasterFill::Blend(const QRect& pixels, std::uint8_t* coverage, qsizetype stride, const QRgb* shades) const {

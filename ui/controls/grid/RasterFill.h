@@ -9,6 +9,7 @@
 class QImage;
 class QPainter;
 class QRect;
+class QSize;
 
 namespace salvent {
 
@@ -35,6 +36,10 @@ public:
   /// at 125%, the line keeps the same whole pixels of breadth wherever it lies, rather than one here and two there;
   /// the pixels that it gives up take those just before it, so that the cell that it closes reaches it.
   void Line(const QRect& rect, QRgb color) const;
+  /// Fills a frame one unit broad just inside a cell that Line() closes with lines of the given breadths after it and
+  /// under it. Where the painter scales by a fraction, each side of the frame is as broad as the others, and those
+  /// after and under the cell lie against its lines, on the pixels that the lines give up: it must come after them.
+  void Frame(const QRect& cell, QSize lines, QRgb color) const;
 
   /// Whether Blend() may be called: the painter draws over what is there, and this reaches its pixels.
   bool CanBlend() const { return fTarget && fOver; }

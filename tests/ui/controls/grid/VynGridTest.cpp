@@ -3,7 +3,9 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -271,6 +273,48 @@ TEST_F(StoreGrid, DrawsItsLinesAndThoseOfItsHeaderOnePixelBroadAtFractionalScale
     for (const auto& [where, runs] : scans) {
       EXPECT_THAT(runs, testing::Each(1)) << where << " at " << scale;
       EXPECT_GE(runs.size(), 3U) << where << " at " << scale;
+    }
+  }
+}
+
+TEST_F(StoreGrid, FramesTheFocusedCellAsBroadOnEverySideAgainstItsLinesAtEveryScale) {
+  for (int col = 0; col < Grid.Columns().Count(); ++col) Grid.Columns()[col]->SetWidth(41 + col * 9);
+  test::Settle();
+  const QRgb line = CombineColors(SecondaryTextColor, Grid.Color(), 1, 6);
+  const QRgb frame = Grid.Colors().FocusCellBack;
+  QWidget& viewport = *Grid.viewport();
+  // Cells whose edges fall every way on the pixels.
+  for (const QPoint cell : {QPoint(1, 2), QPoint(2, 3), QPoint(1, 5), QPoint(2, 6)}) {
+    ClickAt(Center(cell.x(), cell.y()));
+    ASSERT_TRUE(Grid.hasFocus());
+    ASSERT_EQ(Grid.Current(), cell);
+    const QPoint center = Center(cell.x(), cell.y());
+    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+      QImage picture((viewport.size() * scale), QImage::Format_ARGB32_Premultiplied);
+      picture.setDevicePixelRatio(scale);
+      viewport.render(&picture);
+      const int breadth = static_cast<int>(scale);
+      for (const bool down : {false, true}) {
+        const int fixed = static_cast<int>((down ? center.x() : center.y()) * scale);
+        const auto at = [&](int i) { return down ? picture.pixel(fixed, i) : picture.pixel(i, fixed); };
+        // The runs of the frame's colour across the cell, each between a line and the cell's inside.
+        std::vector<std::pair<int, int>> runs;
+        for (int i = 0; i < (down ? picture.height() : picture.width()); ++i) {
+          if (at(i) != frame) continue;
+          if (runs.empty() || runs.back().second != i) runs.emplace_back(i, i);
+          runs.back().second = i + 1;
+        }
+        const std::string where = QString("cell %1,%2 %3 at %4")
+                                      .arg(cell.x())
+                                      .arg(cell.y())
+                                      .arg(down ? "down" : "across")
+                                      .arg(scale)
+                                      .toStdString();
+        ASSERT_EQ(runs.size(), 2U) << where;
+        for (const auto& [begin, end] : runs) EXPECT_EQ(end - begin, breadth) << where;
+        EXPECT_EQ(at(runs[0].first - 1), line) << where << ": before the frame";
+        EXPECT_EQ(at(runs[1].second), line) << where << ": after the frame";
+      }
     }
   }
 }
