@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -828,7 +830,14 @@ TEST_P(EveryScreenWorkingSheet, LaysItsWindowsOutAsBeforeWhatCameWhenTheMainWind
   const TMDILayer* opened = OpenOnTheLaptop();
   ASSERT_TRUE(opened);
   const TMDILayer& layer = *opened;
+  // The window opens in the work area, as it was kept; the sheet is compared as the window lies once maximized over
+  // that area. At a scale such as 125% a maximized window's inside is the whole pixels that the screen gives it, a
+  // pixel more than that of a window whose frame the area holds; at a whole scale the two are the same.
+  const std::string kept = Places(layer);
+  ASSERT_NO_FATAL_FAILURE(ShowMainFilling(ZoomedLaptopScreen()));
   const std::string laidOut = Places(layer);
+  const qreal ratio = ZoomedLaptopScreen().devicePixelRatio();
+  if (ratio == std::round(ratio)) ASSERT_EQ(laidOut, kept) << "maximized";
   // And on a small screen at its size, as a netbook's at 100%.
   const QSize small(1100, 640);
   ShowMainAt(small, QString("working.before.") + std::get<1>(GetParam()).desk);
