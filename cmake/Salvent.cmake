@@ -47,9 +47,10 @@ endfunction()
 
 # The tests of one layer: tests/store builds store_tests. Its sub-folder "support", if any, becomes store_test_support,
 # which the tests of higher layers may link. RUNS names the targets that the tests load or start. QT turns on moc.
-# AT_DOUBLE_SCALE is a filter of tests to run a second time at a scale of 200%.
+# AT_DOUBLE_SCALE is a filter of tests to run a second time at a scale of 200%, and AT_FRACTIONAL_SCALE one of tests to
+# run again at 125%, where a unit is no whole number of pixels.
 function(salvent_tests)
-  cmake_parse_arguments(test "QT" "PCH;AT_DOUBLE_SCALE" "DEPENDS;EXCLUDE;RUNS" ${ARGN})
+  cmake_parse_arguments(test "QT" "PCH;AT_DOUBLE_SCALE;AT_FRACTIONAL_SCALE" "DEPENDS;EXCLUDE;RUNS" ${ARGN})
   file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" layer ${layer})
   set(arg_PCH ${test_PCH}_test)
@@ -74,6 +75,12 @@ function(salvent_tests)
     # The tests that the filter names run once more with every window drawn at twice the size.
     gtest_discover_tests(${name} TEST_PREFIX ${layer}.x2. TEST_FILTER ${test_AT_DOUBLE_SCALE} DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${SALVENT_TEST_PROPERTIES} ENVIRONMENT QT_SCALE_FACTOR=2)
+  endif()
+  if(test_AT_FRACTIONAL_SCALE)
+    # And those that this filter names once more at 125%, where the platform rounds each window's inside and margins
+    # to pixels apart.
+    gtest_discover_tests(${name} TEST_PREFIX ${layer}.x125. TEST_FILTER ${test_AT_FRACTIONAL_SCALE} DISCOVERY_MODE
+      PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${SALVENT_TEST_PROPERTIES} ENVIRONMENT QT_SCALE_FACTOR=1.25)
   endif()
 endfunction()
 
