@@ -94,8 +94,9 @@ void TVynRecord::SwapIn(std::byte* buffer) {
 }
 
 void TVynRecord::CheckConstraints() const {
+  const std::byte* const flags = FlagsBuffer();
   for (const TVynColumn* column : fTable->Columns().RequiredColumns()) {
-    if (!column->HasValue(BufferOf(column))) VynError("ColumnNotNull", fTable->Name(), column->Name());
+    if (!column->HasValue(flags)) VynError("ColumnNotNull", fTable->Name(), column->Name());
   }
 
   const TVynView* primary = fTable->PrimaryView();

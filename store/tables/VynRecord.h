@@ -233,6 +233,10 @@ private:
   const TVynColumn* ColumnAt(int index) const;
   const TVynColumn* ColumnNamed(QAnyStringView name) const;
 
+  /// The buffer whose null flags are read now, as FindBuffer: an edit's copy holds them all from the start.
+  const std::byte* FlagsBuffer() const {
+    return fBuffer.Proposed && !fReadsOriginal && !fRowFlags.Has(rfSwapped) ? fBuffer.Proposed : FindBuffer();
+  }
   /// Notify, straight to the table while the record is in its list.
   void Announce(TVynAction action);
   std::byte* ChooseBuffer() const;

@@ -32,7 +32,7 @@ Variant TVynRecord::GetDataC(const TVynColumn* column) const {
 
 bool TVynRecord::GetIsNullC(const TVynColumn* column) const {
   if (column->Occurences().Has(coDontStore)) return CalculateColumn(column).IsNull();
-  return !column->HasValue(BufferOf(column));
+  return !column->HasValue(FlagsBuffer());
 }
 
 Variant TVynRecord::GetOldC(const TVynColumn* column) const {
