@@ -271,7 +271,8 @@ void TfrRfsMaker::DoInitializeControls() {
 }
 
 void TfrRfsMaker::TrdAccLoaded(TKelmaJob& job) {
-  if (job.Success) ChooseAccount();
+  // An account that the maker chose while the list was loading stays.
+  if (job.Success && !TrdAcc->CurrentRow()) ChooseAccount();
 }
 
 void TfrRfsMaker::OwnAccountsLoaded(TKelmaJob& job) {
@@ -295,9 +296,10 @@ void TfrRfsMaker::ChooseAccount() {
 
 void TfrRfsMaker::ClientCodeLoaded(TKelmaJob& job) {
   if (!job.Success) return;
+  // The last quote's client and comment fill the boxes that the maker has left empty while the list was loading.
   const Variant client = SavedParams().Get("CLIENTCODE");
-  if (VarAssigned(client)) ClientCode->SetKeyValue(client);
-  BrokerRef->setText(VarToStr(SavedParams().Get("BROKERREF")));
+  if (VarAssigned(client) && VarToStr(ClientCode->Value()).isEmpty()) ClientCode->SetKeyValue(client);
+  if (BrokerRef->text().isEmpty()) BrokerRef->setText(VarToStr(SavedParams().Get("BROKERREF")));
 }
 
 void TfrRfsMaker::DoUpdateControls() {

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "engine/UlmarManager.h"
 #include "platform/Variant.h"
 #include "plugins/rfs/RfsMakerFrame.h"
 #include "plugins/rfs/RfsModule.h"
+#include "settings/Settings.h"
+#include "settings/storage/ParamsStorage.h"
 #include "store/tables/VynRecord.h"
 #include "store/views/VynView.h"
 #include "tests/plugins/support/RfsShellTest.h"
+#include "tests/ui/toolkit/support/Input.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
@@ -68,6 +72,27 @@ TEST_F(RfsMakerWindow, TakesTheFirmsAccountWhenTheTradingSessionsAccountsComeAft
   Simulator.Trading().Resume();
   EXPECT_TRUE(WaitFor([&] { return account->CurrentRow() != nullptr; }));
   EXPECT_EQ(VarToStr(account->KeyValue()), simulator::kRival.account);
+}
+
+TEST_F(RfsMakerWindow, KeepsTheClientAndCommentThatTheMakerTypedBeforeTheTradingSessionsClientsCame) {
+  LogOnAsProvider();
+  // Those of the last quote, which the window shows where the maker has typed none.
+  Settings().Storage().Find("TfrRfsMaker").Params = TVynParams{{"CLIENTCODE", "C01"}, {"BROKERREF", "Desk 1"}};
+  const int refreshes = Simulator.Trading().Count(Request::Refresh);
+  Simulator.Trading().Inject(Fault::Stall().On(Request::Refresh));
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Trading().Count(Request::Refresh) > refreshes; }));
+  TfrRfsMaker* maker = OpenMakerOnARequest();
+  ASSERT_TRUE(maker);
+  test::Type(Child<QWidget>(maker, "ClientCode"), "C42");
+  test::Type(Child<QWidget>(maker, "BrokerRef"), "Hedge desk");
+
+  // A load asked for after the window's ends after it.
+  bool loaded = false;
+  Main->UlmarManager().LoadTable("CLIENTCODES", {}, false, {maker, [&](TKelmaJob&) { loaded = true; }});
+  Simulator.Trading().Resume();
+  ASSERT_TRUE(WaitFor([&] { return loaded && Child<TVynLookupCombo>(maker, "TrdAcc")->CurrentRow(); }));
+  EXPECT_EQ(VarToStr(Child<TVynLookupCombo>(maker, "ClientCode")->Value()), "C42");
+  EXPECT_EQ(test::TextOf(maker, "BrokerRef"), "Hedge desk");
 }
 
 }  // namespace
