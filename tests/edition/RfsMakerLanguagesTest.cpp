@@ -24,6 +24,11 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   EXPECT_EQ(TextOf(dialog->Maker(), "Spread"), russian ? "Спрэд" : "Spread");
   EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmMaker.ClientCode")->placeholderText(),
             russian ? "Выберите код клиента" : "Client ID");
+  // The window's own texts read as its resource gives them, and those beside them spell the same words alike.
+  EXPECT_EQ(TextOf(dialog->Maker(), "Amount"), russian ? "Объем:" : "Amount:");
+  EXPECT_EQ(TextOf(dialog->Maker(), "cbFullAmount"), russian ? "Весь объем" : "Full amount");
+  EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmMaker.TrdAcc")->placeholderText(),
+            russian ? "Торговый счет" : "Trading account");
   // The firm's default account, and the auction's time counting down from its two minutes.
   EXPECT_TRUE(WaitFor(
       [&] { return Child<TVynLookupCombo>(dialog, "frmMaker.TrdAcc")->KeyValue() == Variant("HRBR002CURR0"); }));
