@@ -10,6 +10,9 @@ namespace salvent {
 namespace {
 
 constexpr std::size_t MaxSpares = 4;
+/// An edit's copy takes with the null flags the line that holds the first bytes after them, where an edit mostly
+/// writes.
+constexpr int FirstColumnBytes = 16;
 
 }  // namespace
 
@@ -91,7 +94,7 @@ std::byte* TVynBufferPool::CopyForEdit(const std::byte* source) {
   }
   std::byte* const copy = Allocate(size);
   SetHeldBytes(copy, 0);
-  TakeLines(copy, source, std::max((columns.Count() + 7) / 8, 1));
+  TakeLines(copy, source, (columns.Count() + 7) / 8 + FirstColumnBytes);
   return copy;
 }
 

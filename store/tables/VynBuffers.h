@@ -27,11 +27,11 @@ public:
   std::byte* InitBuffer(std::byte* room);
   /// A buffer of the record size with the same values.
   std::byte* CopyBuffer(const std::byte* source);
-  /// The copy that an edit writes. Where the table allows, it takes from the source only its first bytes, to the end of
-  /// the line of memory that holds the null flags, so that an edit reads and writes only the lines up to that of the
-  /// last slot it writes: before a slot is written the copy takes the bytes to the end of its line (Take), and before
-  /// a read or a write that may reach any slot it takes the rest (Complete). Until then it shares the bytes beyond with
-  /// the source, where they are read. Elsewhere a whole copy.
+  /// The copy that an edit writes. Where the table allows, it takes from the source only its first bytes: the null
+  /// flags and the line of memory that holds the first columns after them, so that an edit reads and writes only the
+  /// lines up to that of the last slot it writes: before a slot is written the copy takes the bytes to the end of its
+  /// line (Take), and before a read or a write that may reach any slot it takes the rest (Complete). Until then it
+  /// shares the bytes beyond with the source, where they are read. Elsewhere a whole copy.
   std::byte* CopyForEdit(const std::byte* source);
   /// Whether the copy holds its own bytes up to that offset, rather than sharing them with its source.
   static bool Holds(const std::byte* copy, int end) { return HeldBytes(copy) >= end; }

@@ -199,7 +199,9 @@ void TVynRecord::SetDataP(const TVynColumn* column, TVynRawValue value) {
     std::byte* const slot = buffer + column->DataOffset();
     const int size = column->DataSize();
     const TVynDataType type = column->DataType();
-    if (fBuffer.Original) TVynBufferPool::Take(buffer, fBuffer.Original, column->DataOffset() + size);
+    // Write has the copy that an edit writes take the slot's line.
+    if (fBuffer.Original && !TVynBufferPool::Holds(buffer, column->DataOffset() + size))
+      return WriteChecked(column, value);
     if (type == dtChar && value.Length <= column->Length()) {
       MarkWritten(column);
       column->SetHasValue(buffer, true);
