@@ -617,10 +617,9 @@ TEST_P(EveryScreenTaker, BringsTheButtonsToPressIntoSightOnALaptopAt200Percent) 
 }
 
 TEST_P(EveryScreenTaker, BringsWhatATakeCameToIntoSightOnALaptopAt200Percent) {
-  // The trader's account may not sell short the dollars of its settlement account, which holds two million of them.
-  Simulator.Execute(
-      simulator::kOperator.id, "SET_TRDACC_FULLCOVERED",
-      {{"FIRMID", simulator::kTrader.firm}, {"TRDACCID", simulator::kTrader.account}, {"FULLCOVEREDSELL", "Y"}});
+  // The trader's settlement account holds six million dollars and keeps two of them, so that five can't be sold.
+  Simulator.Execute(simulator::kOperator.id, "SET_BANKACC_FCLIMIT1",
+                    {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}, {"LIMIT1", "2000000"}, {"LIMIT1SET", "Y"}});
   KeepTheMainWindowFilling(ZoomedLaptopScreen());
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);

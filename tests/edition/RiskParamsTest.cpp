@@ -33,8 +33,9 @@ namespace {
 using namespace test;
 using namespace testing;
 
-/// The trader's own funds: 500,000,000 roubles, 2,000,000 dollars at the lowest price of 87.875, 1,000,000 euros at
-/// 95.2375 and 10,000,000 yuan at 12.1125 give a single limit of 892,112,500.
+/// The trader's own funds: 500,000,000 roubles, 6,000,000 dollars at the lowest price of 87.875, 1,000,000 euros at
+/// 95.2375 and 10,000,000 yuan at 12.1125 give a single limit of 1,243,612,500.
+constexpr double OwnFundsLimit = 1'243'612'500;
 constexpr char Firm[] = "NRTH00100000";
 constexpr char BankAcc[] = "NRTH00100001";
 constexpr char TrdAcc[] = "NRTH001CURR0";
@@ -130,26 +131,26 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
   EXPECT_THAT(VisibleItems(Main->Menu("AdminRiskParamsMenu")),
               IsSupersetOf({"SetRmTrdAccPriceRange", "AdminFirmFullCovered", "BankAccFullCovered"}));
   ASSERT_TRUE(WaitFor([&] { return TerminalsLimit().has_value(); }, 30'000));
-  EXPECT_EQ(*TerminalsLimit(), 892'112'500);
-  EXPECT_EQ(ExchangesLimit(), 892'112'500);
+  EXPECT_EQ(*TerminalsLimit(), OwnFundsLimit);
+  EXPECT_EQ(ExchangesLimit(), OwnFundsLimit);
 
   const TVynParams params{{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}};
   const auto sent = Send<TdlgTransSetRmTrdAccPriceRange>(params, "SET_RM_TRDACC_PRICERANGE", [](TForm& form) {
     EXPECT_FALSE(Child<QWidget>(&form, "neL1Limit")->isEnabled()) << "nothing is set yet";
     Click(&form, "ParamsSet");
     const std::pair<const char*, const char*> values[] = {
-        {"neL1Limit", "1000000"},   {"neL2Limit", "5000000"}, {"neL1DiscountDown", "10"}, {"neL1DiscountUp", "10"},
-        {"neL2DiscountDown", "20"}, {"neL2DiscountUp", "20"}, {"neL3DiscountDown", "30"}, {"neL3DiscountUp", "30"}};
+        {"neL1Limit", "1000000"},   {"neL2Limit", "10000000"}, {"neL1DiscountDown", "10"}, {"neL1DiscountUp", "10"},
+        {"neL2DiscountDown", "20"}, {"neL2DiscountUp", "20"},  {"neL3DiscountDown", "30"}, {"neL3DiscountUp", "30"}};
     for (const auto& [edit, value] : values) Fill(&form, edit, value);
   });
   EXPECT_EQ(sent.at("LIMIT1"), "1000000");
-  EXPECT_EQ(sent.at("LIMIT2"), "5000000");
+  EXPECT_EQ(sent.at("LIMIT2"), "10000000");
   EXPECT_EQ(sent.at("DISCOUNT_L2"), "20");
   EXPECT_EQ(sent.at("ASSET"), "USD");
 
-  // The first million dollars at 92.5 less 10% is 83,250,000, the second less 20% is 74,000,000: 18,500,000 less than
-  // the 175,750,000 of the exchange's band.
-  constexpr double Limit = 892'112'500 - 175'750'000 + 83'250'000 + 74'000'000;
+  // The first million dollars at 92.5 less 10% is 83,250,000, the other five less 20% are 370,000,000: 74,000,000 less
+  // than the 527,250,000 of the exchange's band.
+  constexpr double Limit = OwnFundsLimit - 527'250'000 + 83'250'000 + 370'000'000;
   EXPECT_EQ(ExchangesLimit(), Limit);
   EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == Limit; }, 30'000)) << TerminalsLimit().value_or(-1);
 
@@ -160,8 +161,8 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
     EXPECT_EQ(TextOf(&form, "neL1Limit"), "1,000,000");
     Click(set);
   });
-  EXPECT_EQ(ExchangesLimit(), 892'112'500);
-  EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == 892'112'500; }, 30'000)) << TerminalsLimit().value_or(-1);
+  EXPECT_EQ(ExchangesLimit(), OwnFundsLimit);
+  EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == OwnFundsLimit; }, 30'000)) << TerminalsLimit().value_or(-1);
 }
 
 TEST_F(RiskParams, TheFirmsOwnBandsShowTheirVolumesInWholeUnitsAndTheirPricesInTheAssetsDecimals) {

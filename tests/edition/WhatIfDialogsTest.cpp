@@ -38,10 +38,10 @@ namespace {
 using namespace test;
 using namespace testing;
 
-/// The trader's own funds, NRTH00100001, hold 500,000,000 roubles, 2,000,000 dollars, 1,000,000 euros and 10,000,000
+/// The trader's own funds, NRTH00100001, hold 500,000,000 roubles, 6,000,000 dollars, 1,000,000 euros and 10,000,000
 /// yuan. At the lowest prices of the first level of market risk (87.875, 95.2375 and 12.1125 roubles) they are worth
-/// 500,000,000 + 175,750,000 + 95,237,500 + 121,125,000 = 892,112,500 roubles, the single limit.
-constexpr double SingleLimit = 892'112'500;
+/// 500,000,000 + 527,250,000 + 95,237,500 + 121,125,000 = 1,243,612,500 roubles, the single limit.
+constexpr double SingleLimit = 1'243'612'500;
 
 /// The clients' funds, NRTH00100002, hold 80,000,000 roubles and owe the exchange its commission a day after trading:
 /// the commission of each planned order on their trading account NRTH001CURR1 is asked of the exchange.
@@ -234,7 +234,7 @@ TEST_F(WhatIfDialogs, ShowTheComponentsOfTheSingleLimitAsWorkedOutByHand) {
   EXPECT_EQ(lines[1], "Settlement account:\tNRTH00100001");
   EXPECT_EQ(lines[3], "Components by asset:");
   EXPECT_TRUE(lines[4].startsWith("Asset\tAsset ID\tAccount\tBalance")) << lines[4].toStdString();
-  EXPECT_EQ(lines[lines.size() - 2], "Overall:\t892112500.00");
+  EXPECT_EQ(lines[lines.size() - 2], "Overall:\t1243612500.00");
 
   // Each grid copies itself whole, with its header.
   auto* assets = Child<TVynGrid>(dialog, "grAssets");
@@ -293,7 +293,7 @@ TEST_F(WhatIfDialogs, ShowTheNetPositionOfEachCurrencyAndNothingForTomorrowWitho
       WaitFor([&] { return positions->Positions().size() == 4 && positions->Positions()[0].Current != 0; }, 30'000));
   std::vector<std::pair<QString, double>> shown;
   for (const auto& position : positions->Positions()) shown.emplace_back(position.Asset, position.Current);
-  EXPECT_THAT(shown, ElementsAre(Pair("EUR", 1'000'000), Pair("RUB", 500'000'000), Pair("USD", 2'000'000),
+  EXPECT_THAT(shown, ElementsAre(Pair("EUR", 1'000'000), Pair("RUB", 500'000'000), Pair("USD", 6'000'000),
                                  Pair("CNY", 10'000'000)));
   EXPECT_THAT(ClippedTexts(*positions), IsEmpty());
   Picture(positions, "PosByCurr");
@@ -415,8 +415,8 @@ TEST_F(WhatIfDialogs, WorkOutTheCollateralWithTheDiscountsOfAFile) {
   EXPECT_FALSE(Child<QWidget>(dialog, "btnCalculate")->isEnabled()) << "no file is loaded";
   Modals.ChooseFile(file);
   Click(dialog, "BrowseFile");
-  // Dollars worth 92.5 less 10% at worst: 2,000,000 at 83.25 is 9,250,000 less than at 87.875.
-  EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 9'250'000, true, 2));
+  // Dollars worth 92.5 less 10% at worst: 6,000,000 at 83.25 is 27,750,000 less than at 87.875.
+  EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 27'750'000, true, 2));
   EXPECT_EQ(Text(dialog, "edFileName"), file);
   const TVynTable* loaded = Main->MainStore().Tables().Find("SYS_CUSTOMRISKPARAMS");
   ASSERT_TRUE(loaded);
@@ -442,7 +442,7 @@ TEST_F(WhatIfDialogs, LosesNothingToADiscountsFileOfWhichNoRowLoads) {
     // A file that loads is the one that the collateral is worked out with, until another one is refused.
     Modals.ChooseFile(good);
     Click(dialog, "BrowseFile");
-    EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 9'250'000, true, 2));
+    EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 27'750'000, true, 2));
 
     ScriptedPrompts prompts;
     Modals.ChooseFile(WriteDiscounts(folder, name, content));
@@ -465,8 +465,8 @@ TEST_F(WhatIfDialogs, TellWhatIsLeftOfTheFreeCurrencyAfterTheAmountsTypedIn) {
   ASSERT_TRUE(dialog);
   const auto currency = [&](const char* code) { return CurrencyOf(*dialog, code); };
   // The maxima are what the account holds or may give; every currency but roubles is to go whole by default.
-  // The account holds 2,000,000 dollars, but its limit without full pre-funding keeps 1,000,000 of them.
-  ASSERT_TRUE(WaitFor([&] { return currency("USD") && currency("USD")->Maximum == 1'000'000; }, 30'000));
+  // The account holds 6,000,000 dollars, but its limit without full pre-funding keeps 1,000,000 of them.
+  ASSERT_TRUE(WaitFor([&] { return currency("USD") && currency("USD")->Maximum == 5'000'000; }, 30'000));
   EXPECT_EQ(currency("EUR")->Required, 1'000'000);
   EXPECT_FALSE(currency("RUB")->Specified);
 
@@ -485,12 +485,12 @@ TEST_F(WhatIfDialogs, TellWhatIsLeftOfTheFreeCurrencyAfterTheAmountsTypedIn) {
   EXPECT_EQ(currency("CNY")->Required, 5'000'000);
 
   Press(dialog, "F9");
-  // Without the euros, half the dollars and half the yuan the limit is 500,000,000 + 1,000,000 x 87.875 +
-  // 5,000,000 x 12.1125, but no more roubles than the account holds can go.
+  // Without the euros, five of the six million dollars and half the yuan the limit is 500,000,000 +
+  // 1,000,000 x 87.875 + 5,000,000 x 12.1125, but no more roubles than the account holds can go.
   ASSERT_TRUE(WaitFor([&] { return currency("RUB")->Calced != 0; }, 30'000));
   EXPECT_EQ(currency("RUB")->Calced, 500'000'000);
   EXPECT_FALSE(currency("RUB")->IsError);
-  EXPECT_EQ(currency("USD")->Calced, 1'000'000);
+  EXPECT_EQ(currency("USD")->Calced, 5'000'000);
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
   Picture(dialog, "WdAssetsMultipleCurrs");
 
@@ -641,7 +641,7 @@ TEST_F(WhatIfDialogs, LosesNothingToADiscountsFileWhoseRowsNameAssetsThatTheExch
       WriteDiscounts(folder, "mixed.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nXYZ,5,5,5\nUSD,10,20,30\n");
   Modals.ChooseFile(mixed);
   Click(dialog, "BrowseFile");
-  EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 9'250'000, true, 2));
+  EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 27'750'000, true, 2));
   ASSERT_EQ(prompts.Shown.size(), 2U);
   EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr("The exchange knows no asset \"XYZ\""));
   EXPECT_EQ(prompts.Shown[1].content, "2 records read, 1 record loaded.");

@@ -337,8 +337,8 @@ TEST_F(RussianAdminWindows, RefuseTheBreachOfALimitWithoutFullPrefundingInRussia
   LogOnAs(simulator::kOperator);
   EXPECT_THAT(
       RefusalOfABrokenLimit("fullcovered-limit-breach-russian").toStdString(),
-      HasSubstr("Плановая позиция расчётного кода «NRTH00100001» в USD равна 2\u00A0000\u00A0000,00, ниже "
-                "лимита 2\u00A0500\u00A0000,00, который ей нельзя нарушать: задайте не больше 2\u00A0000\u00A0000,00 "
+      HasSubstr("Плановая позиция расчётного кода «NRTH00100001» в USD равна 6\u00A0000\u00A0000,00, ниже "
+                "лимита 6\u00A0500\u00A0000,00, который ей нельзя нарушать: задайте не больше 6\u00A0000\u00A0000,00 "
                 "или разрешите плановым позициям превышать лимит"));
 }
 

@@ -138,7 +138,7 @@ struct AdminWindows : EditionTest {
       // The limit may be broken, as its row keeps.
       EXPECT_TRUE(Child<QCheckBox>(&dialog, "Limit.AllowBreach")->isChecked());
       Click(&dialog, "Limit.AllowBreach");
-      Fill(&dialog, "Limit.edExtLimit", "2500000");
+      Fill(&dialog, "Limit.edExtLimit", "6500000");
       Click(&dialog, "Ok");
       EXPECT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
       Press(&dialog, "Escape");

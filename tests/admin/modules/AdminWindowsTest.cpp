@@ -322,8 +322,8 @@ TEST_F(AdminWindows, KeepWhetherALimitWithoutFullPrefundingMayBeBrokenAndRefuseI
   LogOnAs(simulator::kOperator);
   EXPECT_THAT(
       RefusalOfABrokenLimit("fullcovered-limit-breach").toStdString(),
-      HasSubstr("The planned USD of settlement account 'NRTH00100001' is 2,000,000.00, below the limit of "
-                "2,500,000.00, which it may not break: set at most 2,000,000.00, or let the planned positions break "
+      HasSubstr("The planned USD of settlement account 'NRTH00100001' is 6,000,000.00, below the limit of "
+                "6,500,000.00, which it may not break: set at most 6,000,000.00, or let the planned positions break "
                 "the limit"));
 
   // A limit that the planned position holds to is taken without the breach allowed, and shows so again.

@@ -77,7 +77,7 @@ TEST_F(Negdeals, ReachTheFirmsOnBothSidesAndTheFirmsThatClearForThem) {
   EXPECT_THAT(Seen(kTrustee), ElementsAre("100002"));
   EXPECT_THAT(Seen(kOperator), SizeIs(2));
   // What an active deal would pay out is set aside, as for an order.
-  EXPECT_EQ(Position(kTrader.firm, "USD"), "2000000 1000 1000 1999000");
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "6000000 1000 1000 5999000");
   EXPECT_EQ(Position(kRival.firm, "USD"), "1500000 0 0 1500000") << "an offer sets nothing aside at its addressee";
 }
 
@@ -150,12 +150,12 @@ TEST_F(Negdeals, TradeBothSidesWhenTheAddresseeAccepts) {
   EXPECT_THAT(Show("ALL_TRADES", {"SECBOARD", "BUYSELL", "QUANTITY"}), ElementsAre("CNGD B 1000"));
   EXPECT_THAT(Show("SECURITIES", {"LAST", "NUMTRADES", "VOLTODAY"}, {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}),
               ElementsAre("92.5 1 1000"));
-  EXPECT_EQ(Position(kTrader.firm, "USD"), "1999000 0 0 1999000");
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "5999000 0 0 5999000");
   EXPECT_EQ(Position(kTrader.firm, "RUB"), "500092500 0 0 500092500");
   EXPECT_EQ(Position(kRival.firm, "USD"), "1501000 0 0 1501000");
   EXPECT_EQ(Position(kRival.firm, "RUB"), "299907500 0 0 299907500");
   EXPECT_THAT(Show("RM_POSN", {"FIRMID", "ASSET", "BALANCE"}, {{"ASSET", "USD"}}),
-              IsSupersetOf({"NRTH00100000 USD 1999000", "HRBR00200000 USD 1501000"}));
+              IsSupersetOf({"NRTH00100000 USD 5999000", "HRBR00200000 USD 1501000"}));
 }
 
 TEST_F(Negdeals, RefuseWhatDoesNotFitWithANumberedTextAndChangeNothing) {
@@ -257,6 +257,9 @@ TEST_F(Negdeals, TradeAComplexDealBetweenTwoAccountsAtOnceAndSettleByACodeOfThei
                                               {"CPFIRMID", kTrustee.firm},
                                               {"CPACCOUNT", kTrustee.account}})),
               StartsWith("(103)"));
+  // The own funds keep five of their six million dollars, which a deal of a million lots can then reach.
+  exchange.Execute(kOperator.id, "SET_BANKACC_FCLIMIT1",
+                   {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}, {"LIMIT1", "5000000"}, {"LIMIT1SET", "Y"}});
   struct Case {
     const PracticeUser& user;
     TextRecord changes;
@@ -274,7 +277,7 @@ TEST_F(Negdeals, TradeAComplexDealBetweenTwoAccountsAtOnceAndSettleByACodeOfThei
       {kTrader,
        {{"QUANTITY", "999001"}},
        "(308) Settlement account 'NRTH00100001' may not trade without full pre-funding: its planned USD would fall to "
-       "999,999.00"},
+       "4,999,999.00, below 5,000,000.00"},
       // The clients' account pays 83,250,000 roubles of its 79,907,500.
       {kTrader, {{"QUANTITY", "900000"}}, "(308) The single limit of settlement account 'NRTH00100002' would fall to"},
   };
@@ -317,7 +320,7 @@ TEST_F(Negdeals, AreWithdrawnByTheirSenderAndRejectedByTheirAddresseeOneByOneOrB
               AllOf(StartsWith("(102) Negotiated deals withdrawn: 1\n"), HasSubstr("#100005 rejected")));
   EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS"}),
               ElementsAre("100001 W", "100002 W", "100003 W", "100004 R", "100005 R"));
-  EXPECT_EQ(Position(kTrader.firm, "USD"), "2000000 0 0 2000000") << "nothing is set aside any more";
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "6000000 0 0 6000000") << "nothing is set aside any more";
 
   // An operator names the member's user for the member's firm, as a two-sided dialog sends it.
   Deal(kTrader, "B", kRival);
@@ -429,7 +432,7 @@ TEST_F(Negdeals, OverTheCounterGoToTheCentralCounterpartyWhichMatchesThoseNearTh
               ElementsAre("100001 M KLZ000100000", "100002 R KLZ000100000"));
   EXPECT_THAT(Show("TRADES", {"ORDERNO", "BUYSELL", "FIRMID", "CPFIRMID", "PRICE", "QUANTITY"}),
               ElementsAre("100001 B NRTH00100000 KLZ000100000 92.5 1000"));
-  EXPECT_EQ(Position(kTrader.firm, "USD"), "2001000 0 0 2001000");
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "6001000 0 0 6001000");
 }
 
 }  // namespace

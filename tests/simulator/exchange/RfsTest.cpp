@@ -568,9 +568,9 @@ TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsA
     exchange.Execute(kOperator.id, "SET_TRDACC_FULLCOVERED",
                      {{"FIRMID", user.firm}, {"TRDACCID", user.account}, {"FULLCOVEREDSELL", "Y"}});
   };
-  // The trader's settlement account holds 500 million roubles, 2 million dollars and 1 million euros, worth some 892
-  // million roubles to its single limit.
-  EXPECT_THAT(take(ask({{"QUANTITY", "10000"}}), "B"),
+  // The trader's settlement account holds 500 million roubles, 6 million dollars and 1 million euros, worth some
+  // 1,244 million roubles to its single limit.
+  EXPECT_THAT(take(ask({{"QUANTITY", "20000"}}), "B"),
               HasSubstr("(308) The single limit of settlement account 'NRTH00100001' would fall to"));
 
   prohibitShortSelling(kTrader);
@@ -640,11 +640,12 @@ TEST_F(Rfs, ASwapIsQuotedNearTheTradingSystemsAndSettlesTheDifferenceOfItsLegsHe
   EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "VALUE"}, {{"FIRMID", kTrader.firm}}), ElementsAre("B 185000"));
 
   // Dollars are traded with full pre-funding: a swap whose first leg sells more of them than the settlement account
-  // holds, two million, is refused, and the one whose first leg buys them deals.
-  Start({{"SECCODE", "USD_TODTOM"}, {"QUANTITY", "3000"}});
+  // may give, six million less the million that it keeps, is refused, and the one whose first leg buys them deals.
+  Start({{"SECCODE", "USD_TODTOM"}, {"QUANTITY", "5001"}});
   Wait(2s);
   EXPECT_THAT(take("5000000002", "B"), HasSubstr("(308) Settlement account 'NRTH00100001' may not trade without full "
-                                                 "pre-funding: its planned USD would fall to -1,000,000.00"));
+                                                 "pre-funding: its planned USD would fall to 999,000.00, below "
+                                                 "1,000,000.00"));
   EXPECT_THAT(take("5000000002", "S"), StartsWith("(100) Trade"));
 }
 

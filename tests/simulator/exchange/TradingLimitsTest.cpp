@@ -122,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Restriction>& info) { return info.param.name; });
 
 TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnlessTheAccountMayBreakIt) {
-  // The own funds are worth some 892 million roubles at their worst prices: 9000 lots at 92.5 cost 832.5 million.
-  EXPECT_THAT(Order(kTrader, "B", "92.5", "9000"), StartsWith("(101)"));
-  EXPECT_THAT(Order(kTrader, "B", "92.5", "9500", {{"ORDERNO", "100001"}}, "AMEND_ORDER"), StartsWith("(101)"))
+  // The own funds are worth some 1,244 million roubles at their worst prices: 13000 lots at 92.5 cost 1,202.5 million.
+  EXPECT_THAT(Order(kTrader, "B", "92.5", "13000"), StartsWith("(101)"));
+  EXPECT_THAT(Order(kTrader, "B", "92.5", "13400", {{"ORDERNO", "100001"}}, "AMEND_ORDER"), StartsWith("(101)"))
       << "the amended order's payment no longer counts";
   EXPECT_THAT([&] { Order(kTrader, "B", "92.5", "1000"); },
               ThrowsMessage<Refusal>(AllOf(HasSubstr("(308) The single limit of settlement account 'NRTH00100001'"),
@@ -132,7 +132,7 @@ TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnles
   EXPECT_THAT([&] { Order(kTrader, "B", "0", "1000", {{"MKTLIMIT", "M"}}); },
               ThrowsMessage<Refusal>(HasSubstr("(308)")))
       << "at the last price";
-  EXPECT_THAT(Show("ORDERS", {"STATUS", "BALANCE"}), ElementsAre("W 9000", "O 9500"));
+  EXPECT_THAT(Show("ORDERS", {"STATUS", "BALANCE"}), ElementsAre("W 13000", "O 13400"));
 
   exchange.Execute(kOperator.id, "OPR_SET_BANKACC_RMCHECK", {{"BANKACCID", "NRTH00100001"}, {"ALLOWUTSLBREACH", "Y"}});
   EXPECT_THAT(Order(kTrader, "B", "92.5", "1000"), StartsWith("(101)"));
@@ -177,11 +177,11 @@ TEST_F(Trading, HoldsAtTheLargestNumberASingleLimitWorthMoreAndCountsItAsCoverin
 TEST_F(Trading, SkipsTheChecksOfTheSingleLimitOrOfEveryLimitOnlyForAUserWhoMayRelaxThem) {
   const auto order = [&](const PracticeUser& user, const char* transaction, const char* checks,
                          const TextRecord& more = {}) {
-    // 10,000 lots at 92.5 cost more than the own funds are worth to the single limit.
+    // 20,000 lots at 92.5 cost more than the own funds are worth to the single limit.
     TextRecord terms = With(kDollar, {{"ACCOUNT", kTrader.account},
                                       {"BUYSELL", "B"},
                                       {"PRICE", "92.5"},
-                                      {"QUANTITY", "10000"},
+                                      {"QUANTITY", "20000"},
                                       {"RMCHECKFLAGS", checks}});
     if (user.id != kTrader.id) terms["USERFIRMID"] = kTrader.id;
     return AnswerTo([&] { return exchange.Execute(user.id, transaction, With(terms, more)); });
@@ -201,7 +201,7 @@ TEST_F(Trading, SkipsTheChecksOfTheSingleLimitOrOfEveryLimitOnlyForAUserWhoMayRe
   EXPECT_THAT(order(kTreasurer, "OPR_ORDER", "C"), StartsWith("(101)"));
 }
 
-// The practice trader's settlement account holds 500 million roubles, 2 million dollars and 1 million euros, and may
+// The practice trader's settlement account holds 500 million roubles, 6 million dollars and 1 million euros, and may
 // keep no less than a million dollars.
 const std::pair<const char*, TextRecord> kProhibitedAccount = {
     "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}}};
@@ -235,10 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
          "planned RUB would fall to -55,000.00, below 0.00"},
         {"NegotiatedDealBeyondTheLimit",
          {{"SET_BANKACC_FCLIMIT1",
-           {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}, {"LIMIT1", "1500000"}, {"LIMIT1SET", "Y"}}}},
+           {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}, {"LIMIT1", "5500000"}, {"LIMIT1SET", "Y"}}}},
          "S",
          With(Lots("USDRUB_TOM", "92.5", "500001"), {{"SECBOARD", "CNGD"}, {"CPFIRMID", kRival.firm}}),
-         "planned USD would fall to 1,499,999.00, below 1,500,000.00",
+         "planned USD would fall to 5,499,999.00, below 5,500,000.00",
          "NEGDEAL"},
         {"LimitLetsTheAccountOwe", {kEuroDebtLimit}, "S", Lots("EURRUB_TOM", "100.25", "1500"), "(101)"},
         {"LimitHoldsTheAccountBeyondIt",
@@ -254,17 +254,17 @@ INSTANTIATE_TEST_SUITE_P(
         {"LimitAboveNothingKeepsAReserveOfTheSoldCurrency",
          {},
          "S",
-         Lots("USDRUB_TOM", "92.5", "1001"),
+         Lots("USDRUB_TOM", "92.5", "5001"),
          "planned USD would fall to 999,000.00, below 1,000,000.00"},
         {"LimitAboveNothingKeepsAReserveOfThePaidCurrency",
          {},
          "B",
-         Lots("EURUSD_SPT", "1.0838", "1000"),
-         "planned USD would fall to 916,200.00, below 1,000,000.00"},
+         Lots("EURUSD_SPT", "1.0838", "4700"),
+         "planned USD would fall to 906,140.00, below 1,000,000.00"},
         {"SwapBoughtSellsOnItsFirstLeg",
          {},
          "B",
-         Lots("USD_TODTOM", "0.0325", "11"),
+         Lots("USD_TODTOM", "0.0325", "51"),
          "planned USD would fall to 900,000.00, below 1,000,000.00",
          "ORDER_SWAP"},
         {"SwapBoughtPaysTheDifferenceOfItsLegsOnTheSecond",
@@ -353,9 +353,9 @@ TEST(MoneyLimits, AreSetAboveThePlannedPositionOnlyWhereThePlannedPositionMayBre
     const char* above;
     const char* breach;
   } changes[] = {
-      {kOperator, "SET_BANKACC_FCLIMIT1", dollars, "LIMIT1", "2000000", "2000000.01",
-       "(308) The planned USD of settlement account 'NRTH00100001' is 2,000,000.00, below the limit of 2,000,000.01"},
-      {kManager, "SET_BANKACC_FCLIMIT2", dollars, "LIMIT2", "2000000", "2000000.01", "(308) The planned USD"},
+      {kOperator, "SET_BANKACC_FCLIMIT1", dollars, "LIMIT1", "6000000", "6000000.01",
+       "(308) The planned USD of settlement account 'NRTH00100001' is 6,000,000.00, below the limit of 6,000,000.01"},
+      {kManager, "SET_BANKACC_FCLIMIT2", dollars, "LIMIT2", "6000000", "6000000.01", "(308) The planned USD"},
       {kOperator, "SET_LIMIT1", clientsRoubles, "LIMIT1", "80000000", "80000000.01",
        "(308) The planned RUB of settlement account 'NRTH00100002' is 80,000,000.00, below the limit of 80,000,000.01"},
       {kManager, "SET_LIMIT2", clientsRoubles, "LIMIT2", "80000000", "80000000.01", "(308) The planned RUB"},

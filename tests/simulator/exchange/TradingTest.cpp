@@ -431,14 +431,14 @@ TEST_F(Trading, PositionsFollowOrdersAndTrades) {
   Order(kTrader, "B", "92.5", "10");
   Order(kRival, "S", "92.5", "4");
   // A figure that nothing has moved yet is nought, as one is once its order has gone.
-  EXPECT_EQ(position("USD"), "2004000 6000 0 2004000");
+  EXPECT_EQ(position("USD"), "6004000 6000 0 6004000");
   EXPECT_EQ(position("RUB"), "499630000 0 555000 499075000");
 
   exchange.Execute(kTrader.id, "WD_ORDER", {{"ORDERNO", "100001"}});
   EXPECT_EQ(position("RUB"), "499630000 0 0 499630000");
   // Nothing is left to settle: the day's risk positions hold what the deposits do.
   EXPECT_THAT(Show("RM_POSN", {"ASSET", "VALUE", "BALANCE", "PLANNEDCOVERED"}, {{"BANKACCID", "NRTH00100001"}}),
-              testing::IsSupersetOf({"RUB 0 499630000 499630000", "USD 0 2004000 2004000"}));
+              testing::IsSupersetOf({"RUB 0 499630000 499630000", "USD 0 6004000 6004000"}));
 }
 
 TEST_F(Trading, AsksAHundredthOfAPercentOfAnOrdersValueAsItsCommissionAndAtLeastARouble) {

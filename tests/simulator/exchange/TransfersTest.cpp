@@ -40,7 +40,7 @@ struct Transfers : testing::Test {
 TEST_F(Transfers, MoveAPositionBetweenTwoAccountsOfTheFirmAndTellWhatTheyDid) {
   EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", transfer),
               StartsWith("(100) Transfer #700001: 500.00 USD from NRTH001CURR0 to NRTH001CURR1"));
-  EXPECT_EQ(Position("NRTH00100001", "USD"), "1999500 1999500");
+  EXPECT_EQ(Position("NRTH00100001", "USD"), "5999500 5999500");
   EXPECT_EQ(Position("NRTH00100002", "USD"), "500 500");
 
   // Assigning takes from the other side; "up to" moves no more than is there.
@@ -68,8 +68,8 @@ TEST_F(Transfers, MoveAPositionBetweenTwoAccountsOfTheFirmAndTellWhatTheyDid) {
 }
 
 TEST_F(Transfers, HoldToTheSingleLimitOfTheSettlementAccountTheyLeaveUnlessAskedToSkipItOrEveryLimit) {
-  // The own funds are worth some 890 million roubles to the single limit, and a million dollars some 90 million.
-  KeepTheSingleLimitOfTheOwnFundsAbove("850000000");
+  // The own funds are worth some 1,244 million roubles to the single limit, and a million dollars some 90 million.
+  KeepTheSingleLimitOfTheOwnFundsAbove("1200000000");
   const TextRecord million = With(transfer, {{"VALUE", "1000000"}});
   EXPECT_THAT(
       [&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", million); },
@@ -77,11 +77,11 @@ TEST_F(Transfers, HoldToTheSingleLimitOfTheSettlementAccountTheyLeaveUnlessAsked
   EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(million, {{"RMCHECKFLAGS", "U"}})),
               StartsWith("(100)"));
 
-  const TextRecord beyond = With(transfer, {{"VALUE", "3000000"}});
+  const TextRecord beyond = With(transfer, {{"VALUE", "7000000"}});
   EXPECT_THAT(
       [&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(beyond, {{"RMCHECKFLAGS", "U"}})); },
-      ThrowsMessage<Refusal>(HasSubstr("(308) Trading account 'NRTH001CURR0' has 1,000,000.00 USD available, less "
-                                       "than the 3,000,000.00 asked: transfer at most 1,000,000.00")));
+      ThrowsMessage<Refusal>(HasSubstr("(308) Trading account 'NRTH001CURR0' has 5,000,000.00 USD available, less "
+                                       "than the 7,000,000.00 asked: transfer at most 5,000,000.00")));
   EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(beyond, {{"RMCHECKFLAGS", "C"}})),
               StartsWith("(100)"));
   EXPECT_EQ(Position("NRTH00100001", "USD"), "-2000000 -2000000");
@@ -106,7 +106,7 @@ TEST_F(Transfers, BookEachTransferUnderANumberByWhichTheOperatorCancelsIt) {
   // Each side gets back what it had before that transfer; the other transfer stays.
   EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", "900001"}}),
               StartsWith("(100) Transfer cancelled"));
-  EXPECT_EQ(Position("NRTH00100001", "USD"), "2000200 2000200");
+  EXPECT_EQ(Position("NRTH00100001", "USD"), "6000200 6000200");
   EXPECT_EQ(Position("NRTH00100002", "USD"), "-200 -200");
   EXPECT_THAT(Show(exchange, "TRANSFERS", {"TRADENO", "CANCELLED"}), ElementsAre("900001 Y", "900002 N"));
 
@@ -131,9 +131,9 @@ TEST_F(Transfers, RefuseWhatTheFirmCannotMoveAndChangeNothing) {
       {kTrader, {{"CPFIRMID", "NOSUCH"}}, "(311) Unknown firm 'NOSUCH'"},
       {kTrader, {{"CPACCOUNT", "NRTH001CURR0"}}, "(309) A transfer needs two different trading accounts"},
       {kTrader,
-       {{"VALUE", "2000001"}},
-       "(308) Trading account 'NRTH001CURR0' has 2,000,000.00 USD available, less than the 2,000,001.00 asked: "
-       "transfer at most 2,000,000.00"},
+       {{"VALUE", "6000001"}},
+       "(308) Trading account 'NRTH001CURR0' has 6,000,000.00 USD available, less than the 6,000,001.00 asked: "
+       "transfer at most 6,000,000.00"},
       {kTrader,
        {{"BUYSELL", "B"}},
        "(308) Trading account 'NRTH001CURR1' has 0.00 USD available: there is nothing to transfer"},
@@ -148,7 +148,7 @@ TEST_F(Transfers, RefuseWhatTheFirmCannotMoveAndChangeNothing) {
                 ThrowsMessage<Refusal>(HasSubstr(test.refusal)));
   }
   EXPECT_THAT(exchange.Select("SECTRANSFERS"), IsEmpty());
-  EXPECT_EQ(Position("NRTH00100001", "USD"), "2000000 2000000");
+  EXPECT_EQ(Position("NRTH00100001", "USD"), "6000000 6000000");
 }
 
 TEST_F(Transfers, HandTheRiskOfAPositionToAnotherMembersAccountAtTheLastPrice) {
@@ -186,8 +186,8 @@ TEST_F(Transfers, HoldARiskTransferToWhatTheAccountHasFunded) {
                                        "trade less, or add at least 1.00 EUR to the settlement account")));
   EXPECT_THAT(exchange.Execute(kTrader.id, "RISK_TRANSFER", With(risk, {{"QUANTITY", "500000"}})), StartsWith("(100)"));
 
-  // The own funds are worth some 890 million roubles to the single limit, and a million dollars cost 92.5 million.
-  KeepTheSingleLimitOfTheOwnFundsAbove("850000000");
+  // The own funds are worth some 1,244 million roubles to the single limit, and a million dollars cost 92.5 million.
+  KeepTheSingleLimitOfTheOwnFundsAbove("1200000000");
   EXPECT_THAT(
       [&] {
         exchange.Execute(kTrader.id, "RISK_TRANSFER",
