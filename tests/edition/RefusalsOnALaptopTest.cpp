@@ -60,8 +60,8 @@ TEST_F(RefusalsOnALaptop, ShowTheNoteOfARefusedValueWholeUnderItsBoxAndWithinThe
        },
        [](TForm& dialog) -> QWidget* {
          return dynamic_cast<TdlgTransOrder&>(dialog).FindFrame<TfrmTransElemPricePML>()->PriceEdit();
-       }, "92,12345",
-       "Цена: знаков после запятой — не более 4"},
+       },
+       "92,12345", "Цена: знаков после запятой — не более 4"},
       {"negdeal",
        [&] {
          FocusTheDollar("CNGD");

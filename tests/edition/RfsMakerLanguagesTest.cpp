@@ -309,7 +309,7 @@ TEST_P(RfsMakerLanguages, ASellPriceTypedBelowTheBuyPriceIsRaisedToItWithANoteTh
   EXPECT_EQ(sell->AsFixed(), buy->AsFixed());
   EXPECT_THAT(ShownNote(sell).toStdString(),
               HasSubstr(russian ? "ниже цены покупки и поднята до неё" : "below the buy price was raised to it"));
-  Picture(NoteOf(sell), QString("rfs-quote-crossed-%1").arg(GetParam()));
+  Picture(dialog, QString("rfs-quote-crossed-%1").arg(GetParam()));
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return Placed() == 1; }));
   const auto params = Simulator.Transactions("QUOTE_PLACE").back().params;
