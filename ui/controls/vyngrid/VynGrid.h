@@ -62,6 +62,11 @@ public:
   /// Widens each visible column that its contents need wider, and narrows none; a column that doesn't grow to fit
   /// stays.
   void WidenColumns();
+  /// Where the grid is too narrow for its columns, as on a small screen, gives each visible column the least width that
+  /// shows its caption and its texts whole, without the room that OptimizeColumns() keeps beside them; from then on
+  /// the columns fit and grow to that least width. Whether the columns are so tight.
+  bool TightenColumns();
+  bool Tight() const { return fTight; }
 
   bool FormatCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;
   void RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;
@@ -103,6 +108,8 @@ private:
   void StatusChanged(const TVynEvent& event);
   void RecordMoved(const TVynEvent& event);
   void GrowColumns();
+  /// The width that fitting gives the column: its optimal one, or its least whole one while the columns are tight.
+  int FittedWidth(const TVynGridColumn& column, int milliseconds) const;
   void RebindColumns();
   void SetTable(TVynTable* table);
   void SubjectDestroyed(TVynItem* subject) override;
@@ -139,6 +146,7 @@ private:
   QSet<int> fGrowing;
   /// Set while a sampled fit measures the columns.
   bool fSampledFit = false;
+  bool fTight = false;
 };
 
 }  // namespace salvent

@@ -81,7 +81,7 @@ void TVynGrid::GrowColumns() {
       if (col >= ColCount()) continue;
       TVynGridColumn* column = ColumnByCell(col);
       if (!column->GrowToFit) continue;
-      if (const int width = column->OptimalWidth(GrowBudget); width > column->Width()) column->SetWidth(width);
+      if (const int width = FittedWidth(*column, GrowBudget); width > column->Width()) column->SetWidth(width);
     }
   });
 }
@@ -146,19 +146,35 @@ void TVynGrid::OptimizeColumns(bool sampled) {
   const QScopedValueRollback sampling(fSampledFit, sampled);
   BatchLayout([this] {
     for (TVynGridColumn* column : Columns().Items()) {
-      if (column->Visible()) column->SetWidth(column->OptimalWidth(std::max(OptimizeBudget / ColCount(), 1)));
+      if (column->Visible()) column->SetWidth(FittedWidth(*column, std::max(OptimizeBudget / ColCount(), 1)));
     }
   });
+}
+
+int TVynGrid::FittedWidth(const TVynGridColumn& column, int milliseconds) const {
+  return fTight ? column.LeastWholeWidth(milliseconds) : column.OptimalWidth(milliseconds);
 }
 
 void TVynGrid::WidenColumns() {
   BatchLayout([this] {
     for (TVynGridColumn* column : Columns().Items()) {
       if (!column->Visible() || !column->GrowToFit) continue;
-      if (const int width = column->OptimalWidth(std::max(OptimizeBudget / ColCount(), 1)); width > column->Width())
+      if (const int width = FittedWidth(*column, std::max(OptimizeBudget / ColCount(), 1)); width > column->Width())
         column->SetWidth(width);
     }
   });
+}
+
+bool TVynGrid::TightenColumns() {
+  if (fTight || !ScrollsAcross(width())) return fTight;
+  fTight = true;
+  SetOption(tgoFitWidth, false);
+  BatchLayout([this] {
+    for (TVynGridColumn* column : Columns().Items()) {
+      if (column->Visible()) column->SetWidth(column->LeastWholeWidth(std::max(OptimizeBudget / ColCount(), 1)));
+    }
+  });
+  return true;
 }
 
 void TVynGrid::CopyToClipboard(bool prettyNames, bool whole) {

@@ -113,6 +113,14 @@ int TVynGridColumn::OptimalWidth(int milliseconds) const {
   return CheckWidth(width);
 }
 
+int TVynGridColumn::LeastWholeWidth(int milliseconds) const {
+  if (!fBinding) return Width();
+  const int padding = TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right();
+  const int widestFit = TextWidth(VynGrid().font(), QString(WidestFit, u'0'));
+  const int cells = std::min(WidestCell(milliseconds > 0 ? milliseconds : UsualBudget), widestFit) - TextMargin;
+  return CheckWidth(std::max({cells + padding, WholeCaptionWidth(), MinWidth()}));
+}
+
 int TVynGridColumn::RoomFor(const QString& text) const {
   return CheckWidth(TextWidth(VynGrid().font(), text));
 }

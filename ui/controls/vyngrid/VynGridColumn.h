@@ -35,6 +35,10 @@ public:
   int GetSortMode() const override;
   /// At least as wide as the caption and as the texts of the cells, in the fonts that they are drawn in.
   int OptimalWidth(int milliseconds) const override;
+  /// The least width that shows the caption's words and the texts of the cells whole, with the cell's padding alone
+  /// beside them and no room for a renderer's image: a cell that draws one shows its text cut, and so widens a column
+  /// that grows to fit.
+  int LeastWholeWidth(int milliseconds) const;
   /// The width that shows the text in a cell of the column, within its limits.
   int RoomFor(const QString& text) const;
 

@@ -673,6 +673,41 @@ TEST_F(StoreGrid, FitsToASampleOfTheRowsOutOfSightAndGrowsToACellThatShowsCutWhe
   EXPECT_LE(wide, room());
 }
 
+TEST_F(StoreGrid, TooNarrowForItsColumnsKeepsThemToTheLeastThatShowsTheirTextsWholeAndGrowsThatFar) {
+  Grid.SetHeaderOptions({thoVisible, thoWordWrap});
+  Grid.Columns()[1]->SetCaption("Value of the day");
+  Grid.GrowToFit = true;
+  const QFontMetrics metrics(Grid.font());
+  const auto room = [&](int col) { return (Grid.GetActualCellBounds({col, 0}) - TTavroGrid::CellPadding).width(); };
+  const auto widest = [&](int col) {
+    int widest = 0;
+    for (int row = 0; row < Grid.RowCount(); ++row)
+      widest = std::max(widest, metrics.horizontalAdvance(Grid.GetCellText({col, row})));
+    return widest;
+  };
+  Grid.OptimizeColumns();
+  const int fitted = Grid.GetDesiredWidth();
+
+  // With room for the columns as they are fitted, they stay.
+  Grid.resize(fitted + 20, Grid.height());
+  EXPECT_FALSE(Grid.TightenColumns());
+  EXPECT_EQ(Grid.GetDesiredWidth(), fitted);
+
+  // Narrower, they give up the room beside their texts, and still show them and the caption's words whole.
+  Grid.resize(fitted - 5, Grid.height());
+  EXPECT_TRUE(Grid.TightenColumns());
+  EXPECT_TRUE(Grid.Tight());
+  EXPECT_LT(Grid.GetDesiredWidth(), fitted);
+  for (int col = 0; col < Grid.ColCount(); ++col) EXPECT_LE(widest(col), room(col)) << col;
+  EXPECT_LE(metrics.horizontalAdvance("Value"), room(1));
+
+  // A wider text that comes grows its column just to the room that shows it.
+  const QString wide = "WWWWWWWW";
+  Prices.Set(Grid.RecordAt(0)->AsInteger("ID"), "NAME", wide);
+  EXPECT_TRUE(test::WaitFor([&] { return metrics.horizontalAdvance(wide) <= room(2); }));
+  EXPECT_LE(room(2), metrics.horizontalAdvance(wide) + 1);
+}
+
 /// Writes a number as the names of its bits, as the types of firms and users read.
 class NamesOfBits final : public IVynFormat {
 public:
