@@ -357,16 +357,20 @@ TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
   EXPECT_FALSE(dialog->isVisible());
 }
 
-/// Two columns of fields that lie side by side on a tall screen, and are wider together than a laptop's at 200%.
+/// Two columns of fields that lie side by side on a tall screen, and are wider together than a laptop's at 200%, with a
+/// column of buttons beside them that turns into a row below them there.
 struct TColumnsDialog : TdlgBaseOkCancel {
   TColumnsDialog() : TdlgBaseOkCancel(MainForm()) {
-    SetContent(Stacking(Row{Column{Field(Order, Width(edOrder, 50))}, Column{Field(Account, Width(edAccount, 50))}}));
+    SetContent(Stacking(Row{Column{Field(Order, Width(edOrder, 50))}, Column{Field(Account, Width(edAccount, 50))},
+                            Turning(Column{Insert, Remove})}));
   }
 
   QLabel* Order = Add<QLabel>("Order", "Order:");
   QLineEdit* edOrder = Add<QLineEdit>("edOrder");
   QLabel* Account = Add<QLabel>("Account", "Account:");
   QLineEdit* edAccount = Add<QLineEdit>("edAccount");
+  QPushButton* Insert = AddButton("Insert", "Insert");
+  QPushButton* Remove = AddButton("Remove", "Remove");
 };
 
 TEST_F(Dialog, OnANarrowScreenItsColumnsLieOneBelowTheOtherRatherThanScrollAcross) {
@@ -374,8 +378,15 @@ TEST_F(Dialog, OnANarrowScreenItsColumnsLieOneBelowTheOtherRatherThanScrollAcros
     return dialog.edAccount->mapTo(&dialog, QPoint()).x() >
            dialog.edOrder->mapTo(&dialog, QPoint(dialog.edOrder->width(), 0)).x();
   };
+  // The buttons lie one below the other beside the fields, or side by side below them.
+  const auto buttonsAcross = [](const TColumnsDialog& dialog) {
+    return dialog.Remove->y() == dialog.Insert->y() && dialog.Remove->x() > dialog.Insert->x() &&
+           dialog.Insert->mapTo(&dialog, QPoint()).y() > dialog.edAccount->mapTo(&dialog, QPoint()).y();
+  };
   auto* dialog = OpenOnTheTallScreen<TColumnsDialog>();
   EXPECT_TRUE(sideBySide(*dialog));
+  EXPECT_GT(dialog->Remove->y(), dialog->Insert->y());
+  EXPECT_FALSE(buttonsAcross(*dialog));
   const int width = dialog->width();
   ASSERT_GT(width, Zoomed.width());
 
@@ -383,6 +394,7 @@ TEST_F(Dialog, OnANarrowScreenItsColumnsLieOneBelowTheOtherRatherThanScrollAcros
   dialog = Open<TColumnsDialog>();
   EXPECT_FALSE(sideBySide(*dialog));
   EXPECT_GT(dialog->edAccount->mapTo(dialog, QPoint()).y(), dialog->edOrder->mapTo(dialog, QPoint()).y());
+  EXPECT_TRUE(buttonsAcross(*dialog));
   EXPECT_TRUE(Zoomed.contains(Whole(*dialog)));
   const TBodyScroller* scroller = TBodyScroller::Of(*dialog);
   EXPECT_FALSE(scroller && scroller->ScrollsSideways());
@@ -392,6 +404,7 @@ TEST_F(Dialog, OnANarrowScreenItsColumnsLieOneBelowTheOtherRatherThanScrollAcros
   dialog->move(Tall.topLeft() + QPoint(100, 100));
   ShowActive(dialog);
   EXPECT_TRUE(sideBySide(*dialog));
+  EXPECT_FALSE(buttonsAcross(*dialog));
   EXPECT_EQ(dialog->width(), width);
 }
 

@@ -74,6 +74,7 @@ QBoxLayout* TakeItems(QBoxLayout& box, int count) {
 }
 
 constexpr char StackingProperty[] = "stacking";
+constexpr char TurningProperty[] = "turning";
 
 /// Lays the columns that Stacking() made side by side, or one below the other where the form is then wider than `room`.
 template <class NeededSize>
@@ -83,8 +84,14 @@ void StackColumns(QWidget& form, int room, const NeededSize& neededSize) {
     if (box->property(StackingProperty).toBool()) rows << box;
   }
   if (rows.isEmpty()) return;
+  QList<QBoxLayout*> turning;
+  for (QBoxLayout* box : form.findChildren<QBoxLayout*>()) {
+    if (box->property(TurningProperty).toBool()) turning << box;
+  }
   const auto lay = [&](QBoxLayout::Direction direction) {
     for (QBoxLayout* row : rows) row->setDirection(direction);
+    const bool across = direction == QBoxLayout::TopToBottom;
+    for (QBoxLayout* column : turning) column->setDirection(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     Relayout(form);
   };
   lay(QBoxLayout::LeftToRight);
@@ -299,6 +306,11 @@ void KeepTheWheelFromFocusing(QWidget& body) {
 TLayoutItem Stacking(const Row& columns) {
   columns.layout->setProperty(StackingProperty, true);
   return columns;
+}
+
+TLayoutItem Turning(const Column& controls) {
+  controls.layout->setProperty(TurningProperty, true);
+  return controls;
 }
 
 TLayoutItem RoomFor(const TLayoutItem& item) {

@@ -9,6 +9,9 @@ namespace salvent {
 /// Columns side by side where the screen has room for them, and one below the other on a screen too narrow, as a
 /// laptop's at 200%, rather than a body that scrolls across.
 TLayoutItem Stacking(const Row& columns);
+/// A column of a Stacking() row, as the buttons beside a list, that lies across as a row below what stood beside it
+/// once the row lays its columns one below the other.
+TLayoutItem Turning(const Column& controls);
 /// An empty place, in a row or added to a grid's cell, into which `item`, laid out elsewhere in the same form, rises
 /// once the form is too tall for its screen even with its lists at their fewest lines, and still fits the screen's
 /// width with it there: a group of options beside the boxes above it, or a switch beside a caption. Where the screen
