@@ -20,7 +20,7 @@ using namespace testing;
 /// The practice trader's criteria of a board on a laptop's screen at 200%, in each language.
 struct OrderValidationOnALaptop : EditionTest, WithParamInterface<const char*> {};
 
-TEST_P(OrderValidationOnALaptop, ShowsAFewRowsOfTheCriteriaWithNothingScrollingDown) {
+TEST_P(OrderValidationOnALaptop, ShowsAFewRowsOfTheCriteriaWithNothingScrolling) {
   Settings().Globals().Language = GetParam();
   LogOn();
   // Criteria of four securities of a board, which the grid shows with the column of their codes.
@@ -56,6 +56,9 @@ TEST_P(OrderValidationOnALaptop, ShowsAFewRowsOfTheCriteriaWithNothingScrollingD
     EXPECT_GE(grid->viewport()->height(), grid->HeaderHeight() + 3 * grid->DefaultRowHeight())
         << grid->viewport()->height() << " high for a header of " << grid->HeaderHeight() << " and rows of "
         << grid->DefaultRowHeight();
+    // Every column shows whole, the codes of the securities too, with no bar across below them.
+    EXPECT_THAT(ScrolledAcross(dialog), IsEmpty());
+    EXPECT_LE(grid->GetDesiredWidth(), grid->width()) << "the columns want " << grid->GetDesiredWidth();
     EXPECT_TRUE(InSight(Child(&dialog, "Cancel")));
     const TBodyScroller* body = TBodyScroller::Of(dialog);
     EXPECT_FALSE(body && body->Scrolls());

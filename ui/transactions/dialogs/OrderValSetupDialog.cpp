@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <QGridLayout>
-#include <QScrollBar>
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
@@ -104,7 +103,8 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
   // On a screen too short for the whole, the loading from a file comes up beside the board and the security, the
   // switches of how Apply sets criteria up beside the caption of the criteria, the importance and the ban of a breach
   // into the room that these leave beside the boxes, and Close below the buttons that delete criteria; the criteria
-  // give up lines down to a few rows, and what sets one up scrolls on a shorter screen still.
+  // give up lines down to a few rows, and what sets one up scrolls on a shorter screen still. On a screen too narrow
+  // for the criteria beside those buttons, the buttons lie in a row below them, with Close at its end.
   const TLayoutItem loadRoom = RoomFor(LoadPrompt);
   const TLayoutItem wholeBoardRoom = RoomFor(WholeBoard);
   const TLayoutItem modifyRoom = RoomFor(ModifyExisting);
@@ -120,7 +120,8 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
   InstallLayout(LoadPrompt, salvent::Row{Grow(edFileName), BrowseFile, AutoLoad}, ControlSpacing);
   SetLayout(Column{salvent::Row{frmSec, Stretch(), loadRoom}, WholeBoard,
                    salvent::Row{SpecList, Stretch(), wholeBoardRoom, modifyRoom},
-                   Grow(salvent::Row{Grow(MinSize(ParamList, 90, 7)), Column{Delete, DeleteAll, Stretch(), closeRoom}}),
+                   Grow(Stacking(salvent::Row{Grow(MinSize(ParamList, 90, 7)),
+                                              Turning(Column{Delete, DeleteAll, Stretch(), closeRoom})})),
                    Scrollable(Column{Criteria, LoadPrompt}), Buttons{lAboutPrices, Stretch(), Cancel}});
 
   On(lcParam, &TVynLookupCombo::OnChange, &TdlgOrderValidationSetup::ParamChange);
@@ -129,6 +130,11 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
   for (TVynLookupCombo* combo : {lcValType, lcOrderType})
     On(combo, &TVynLookupCombo::OnChange, &TdlgOrderValidationSetup::EditChange);
   for (QCheckBox* box : {ProhibitBreach, Urgent}) On(box, &QCheckBox::toggled, &TdlgOrderValidationSetup::EditChange);
+  // On a screen too narrow for the columns as they are fitted, as a laptop's at 200% in Russian, they keep to the least
+  // that shows their texts whole, with the buttons that delete criteria below them, rather than scroll across.
+  On(ParamList, &TVynGrid::OnScroll, [this] {
+    if (isVisible()) ParamList->TightenColumns();
+  });
   On(ParamList, &TVynGrid::OnSelectionChanged, &TdlgOrderValidationSetup::SelectionChanged);
   On(ParamList, &TVynGrid::OnFocusCell, &TdlgOrderValidationSetup::SelectionChanged);
   WhenClicked(SetupButton, [this] {
@@ -217,10 +223,9 @@ void TdlgOrderValidationSetup::DoShow() {
   // The columns fit their texts; the dialog widens to show them all, within the screen, unless the user has sized it.
   if (std::exchange(fFitted, true)) return;
   ParamList->OptimizeColumns();
-  // However short the screen, the criteria show their header and three rows, above a bar that scrolls them across.
-  LetGiveUpHeight(*ParamList, 2 * ParamList->frameWidth() + ParamList->HeaderHeight() +
-                                  3 * ParamList->DefaultRowHeight() +
-                                  ParamList->horizontalScrollBar()->sizeHint().height());
+  // However short the screen, the criteria show their header and three rows.
+  LetGiveUpHeight(*ParamList,
+                  2 * ParamList->frameWidth() + ParamList->HeaderHeight() + 3 * ParamList->DefaultRowHeight());
   if (HasStoredSize(*this)) return;
   ParamList->UpdateLayout();
   ExpandFormToFitGrid(this, ParamList);
@@ -253,8 +258,13 @@ bool TdlgOrderValidationSetup::SecBoardFilter(const TVynRecord* row) const {
 }
 
 void TdlgOrderValidationSetup::UpdateColumns() {
-  if (TVynGridColumn* security = ParamList->Columns().Find("SECCODE.TEXT"))
-    security->SetVisible(CurrentSec().isEmpty());
+  TVynGridColumn* security = ParamList->Columns().Find("SECCODE.TEXT");
+  if (!security) return;
+  const bool shown = CurrentSec().isEmpty();
+  const bool appears = shown && !security->Visible();
+  security->SetVisible(shown);
+  // Where the columns keep to the least that shows them, so do the codes that come into view.
+  if (appears && ParamList->Tight()) security->SetWidth(security->LeastWholeWidth(0));
 }
 
 void TdlgOrderValidationSetup::BoardChanged(TVynRecord* boardRow) {
