@@ -21,6 +21,7 @@
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/shell/Startup.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -641,6 +642,35 @@ TEST_F(ClearingReportsInRussian, PreviewTheFirmsMoneyAndWhereItFallsShortInRussi
     });
     ChooseFromRowMenu(received, Action("ReportAcceptGroup").text());
   }
+}
+
+TEST_F(ClearingReportsInRussian,
+       SendTheLargestCompensationTypedWithADecimalCommaAndDigitGroupsAsTypedAndRefuseOneDigitMoreInRussian) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  Modals.Answer(mrYes);
+  Modals.Drive([&](TForm& dialog) {
+    // One digit past what the exchange's field holds stays as typed, refused with what the box takes.
+    auto* compensation = Child<TKelmaNumberEdit>(&dialog, "neComp");
+    Fill(compensation, "999 999 999 999 999,99");
+    EXPECT_TRUE(compensation->Refused());
+    EXPECT_TRUE(WaitForNote(compensation));
+    EXPECT_EQ(ShownNote(compensation).toStdString(),
+              "Сумма компенсации: допустимы числа от 0 до 99\u00A0999\u00A0999\u00A0999\u00A0999,99");
+    EXPECT_EQ(dialog.Caption().toStdString(), "Ввод отчёта об отказе от сделки");
+    EXPECT_EQ((TextOf(&dialog, "rbPay") + ' ' + TextOf(&dialog, "rbGet") + ' ' + TextOf(&dialog, "Ok")).toStdString(),
+              "Уплатить компенсацию Получить компенсацию Ввести отчёт");
+    EXPECT_FALSE(Child(&dialog, "Ok")->isEnabled());
+    Settle();
+    Picture(&dialog, "trade-rejection-russian");
+    Fill(compensation, " 99 999 999 999 999,99 ");
+    ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(trades, Action("CancelUsTrade").text());
+  const auto sent = Simulator.Transactions("CANCEL_TRADE");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_EQ(sent[0].params.at("COMPVAL"), "99999999999999.99");
 }
 
 TEST_F(ClearingReportsInRussian, NameTheReportWhoseTradesAreShownAfterTheTranslatedCaption) {
