@@ -338,6 +338,7 @@ void TdlgTransSetRmCollateralPercent::FormCreate() {
   cCollateralPercent = fRmTrdAccTable->Columns().Find("COLLATERALPERCENT_TOM");
   if (!cCollateralPercent) cCollateralPercent = NeedColumn(fRmTrdAccTable, "COLLATERALPERCENT");
   TdlgTransSetRmClearOrSet::FormCreate();
+  FitToField(neCollateralPercent, DefaultTransName(), "COLLATERALPERCENT");
 }
 
 bool TdlgTransSetRmCollateralPercent::FilterAssets(const TVynRecord* row) const {
@@ -401,6 +402,12 @@ void TdlgTransSetRmTrdAccPriceRange::FormCreate() {
   fRmTrdAccTable = NeedTable(*Store(), "RM_TRDACC_PRICERANGE");
   TdlgTransSetRmClearOrSet::FormCreate();
   fRanges[2].Limit->setEnabled(false);
+  for (int number = 1; number <= 3; ++number) {
+    const TRange& range = fRanges[number - 1];
+    if (number < 3) FitToField(range.Limit, DefaultTransName(), QString("LIMIT%1").arg(number));
+    FitToField(range.Down, DefaultTransName(), QString("DISCOUNT_L%1").arg(number));
+    FitToField(range.Up, DefaultTransName(), QString("DISCOUNT_H%1").arg(number));
+  }
 }
 
 std::vector<TKelmaNumberEdit*> TdlgTransSetRmTrdAccPriceRange::Editable() const {

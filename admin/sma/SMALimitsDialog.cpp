@@ -160,6 +160,7 @@ TdlgTransSMALimits::TdlgTransSMALimits(const TTransDialogArgs& args) : TdlgBaseT
 
 void TdlgTransSMALimits::FormCreate() {
   TdlgBaseTE::FormCreate();
+  FitToField(neTransRateLimit, TransactionName(smaGeneral), "TRATELIMIT");
   CloseOnSuccess = false;
   SaveLastUsedParams = false;
   fAdministrator = IsAdministrator();
