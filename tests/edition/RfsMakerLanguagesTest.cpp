@@ -310,6 +310,15 @@ TEST_P(RfsMakerLanguages, ASellPriceTypedBelowTheBuyPriceIsRaisedToItWithANoteTh
   EXPECT_THAT(ShownNote(sell).toStdString(),
               HasSubstr(russian ? "ниже цены покупки и поднята до неё" : "below the buy price was raised to it"));
   Picture(dialog, QString("rfs-quote-crossed-%1").arg(GetParam()));
+  // The note is longer than the dialog is wide: on a laptop's screen at 200%, with the dialog in its far corner, it
+  // still reads whole within the screen.
+  const QRect laptop = ZoomedLaptopScreen().availableGeometry();
+  dialog->move(laptop.bottomRight() - QPoint(dialog->frameGeometry().width(), dialog->frameGeometry().height()));
+  Settle();
+  EXPECT_EQ(dialog->screen(), &ZoomedLaptopScreen());
+  EXPECT_NE(ShownNote(sell), "");
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+  Picture(dialog, QString("rfs-quote-crossed-laptop-%1").arg(GetParam()));
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return Placed() == 1; }));
   const auto params = Simulator.Transactions("QUOTE_PLACE").back().params;
