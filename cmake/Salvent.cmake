@@ -45,6 +45,15 @@ function(salvent_shared_library)
   endif()
 endfunction()
 
+# The tests of the program NAME that FILTER names run once more, as PREFIX.Suite.Test, with every window drawn at
+# SCALE: at twice the size, or at 125%, where the platform rounds each window's inside and margins to pixels apart.
+function(_salvent_scaled_tests name prefix filter scale)
+  if(filter)
+    gtest_discover_tests(${name} TEST_PREFIX ${prefix} TEST_FILTER ${filter} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      NO_PRETTY_VALUES PROPERTIES ${SALVENT_TEST_PROPERTIES} ENVIRONMENT QT_SCALE_FACTOR=${scale})
+  endif()
+endfunction()
+
 # The tests of one layer: tests/store builds store_tests. Its sub-folder "support", if any, becomes store_test_support,
 # which the tests of higher layers may link. RUNS names the targets that the tests load or start. QT turns on moc.
 # AT_DOUBLE_SCALE is a filter of tests to run a second time at a scale of 200%, and AT_FRACTIONAL_SCALE one of tests to
@@ -71,17 +80,8 @@ function(salvent_tests)
   _salvent_runs(${test_RUNS})
   gtest_discover_tests(${name} TEST_PREFIX ${layer}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ${SALVENT_TEST_PROPERTIES})
-  if(test_AT_DOUBLE_SCALE)
-    # The tests that the filter names run once more with every window drawn at twice the size.
-    gtest_discover_tests(${name} TEST_PREFIX ${layer}.x2. TEST_FILTER ${test_AT_DOUBLE_SCALE} DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${SALVENT_TEST_PROPERTIES} ENVIRONMENT QT_SCALE_FACTOR=2)
-  endif()
-  if(test_AT_FRACTIONAL_SCALE)
-    # And those that this filter names once more at 125%, where the platform rounds each window's inside and margins
-    # to pixels apart.
-    gtest_discover_tests(${name} TEST_PREFIX ${layer}.x125. TEST_FILTER ${test_AT_FRACTIONAL_SCALE} DISCOVERY_MODE
-      PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${SALVENT_TEST_PROPERTIES} ENVIRONMENT QT_SCALE_FACTOR=1.25)
-  endif()
+  _salvent_scaled_tests(${name} ${layer}.x2. "${test_AT_DOUBLE_SCALE}" 2)
+  _salvent_scaled_tests(${name} ${layer}.x125. "${test_AT_FRACTIONAL_SCALE}" 1.25)
 endfunction()
 
 # A program that prints one "name value" line per figure: bench/store builds bench_store.
