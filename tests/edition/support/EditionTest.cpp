@@ -1,6 +1,7 @@
 #include "tests/edition/support/EditionTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 #include <gmock/gmock.h>
@@ -236,29 +238,46 @@ void EditionTest::ExecuteThePacket(TForm& editor, int deals) {
 
 namespace {
 
-/// The row of a label's picture, in the screen's pixels from its top and from `from` down, on which its text stands:
-/// the lowest that holds at least half as much ink as the fullest row, so that the tails of commas and descenders
-/// below the baseline don't count. A pixel is ink where it stands off the back by at least half as much as the
-/// boldest one does. A hidden label is pictured as it would show.
+/// The row of the screen's pixels, from `from` rows below the label's top down, on which its text stands as its window
+/// paints it: the lowest that holds at least half as much ink as the fullest row, so that the tails of commas and
+/// descenders below the baseline don't count. A pixel is ink where it stands off the back by at least half as much as
+/// the boldest one does. At a scale such as 125% the label's top falls within a pixel, and its text is rounded onto the
+/// pixels from there, as the window does. A hidden label is pictured as it would show.
 int BaselineOf(QWidget& label, int from = 0) {
-  const QImage picture = label.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-  const QColor back = picture.pixelColor(picture.width() - 1, picture.height() - 1);
+  const qreal ratio = label.devicePixelRatioF();
+  const qreal top = label.mapTo(label.window(), QPointF()).y() * ratio;
+  const qreal bottom = top + label.height() * ratio;
+  const int pixel = static_cast<int>(std::floor(top));
+  QImage picture(static_cast<int>((QSizeF(label.size()) * ratio).width()), static_cast<int>(std::ceil(bottom)) - pixel,
+                 QImage::Format_ARGB32);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  {
+    QPainter painter(&picture);
+    painter.translate(0, (top - pixel) / ratio);
+    label.render(&painter);
+  }
+  // The rows that the label covers whole.
+  const int first = std::max(static_cast<int>(std::ceil(top)) - pixel, from);
+  const int last = static_cast<int>(std::floor(bottom)) - pixel - 1;
+  if (first > last) return -1;
+  const QColor back = picture.pixelColor(picture.width() - 1, last);
   const auto contrast = [&](int x, int y) {
     const QColor color = picture.pixelColor(x, y);
     return std::max({std::abs(color.red() - back.red()), std::abs(color.green() - back.green()),
                      std::abs(color.blue() - back.blue()), std::abs(color.alpha() - back.alpha())});
   };
   int boldest = 0;
-  for (int y = from; y < picture.height(); ++y) {
+  for (int y = first; y <= last; ++y) {
     for (int x = 0; x < picture.width(); ++x) boldest = std::max(boldest, contrast(x, y));
   }
   std::vector<int> ink(picture.height());
-  for (int y = from; y < picture.height(); ++y) {
+  for (int y = first; y <= last; ++y) {
     for (int x = 0; x < picture.width(); ++x) ink[y] += boldest > 0 && contrast(x, y) * 2 >= boldest ? 1 : 0;
   }
   const int fullest = *std::ranges::max_element(ink);
-  for (int y = picture.height() - 1; y >= from; --y) {
-    if (fullest > 0 && ink[y] * 2 >= fullest) return y;
+  for (int y = last; y >= first; --y) {
+    if (fullest > 0 && ink[y] * 2 >= fullest) return pixel + y;
   }
   return -1;
 }
@@ -273,14 +292,9 @@ QString EditionTest::LargestOffTheValuesLine(TForm& dialog) {
     auto* figure = element->findChild<QLabel*>("MaxQty");
     if (!element->isVisible() || !lines->isVisible() || !lines->text().contains(u'\n')) continue;
     if (named->isHidden() && !named->sizePolicy().retainSizeWhenHidden()) continue;
-    const qreal ratio = lines->devicePixelRatioF();
-    // Where the label's text stands in the element, in the screen's pixels.
-    const auto standing = [&](QLabel* label, int from) {
-      return qRound(label->mapTo(element, QPoint()).y() * ratio) + BaselineOf(*label, from);
-    };
-    const int value = standing(lines, qRound(lines->height() * ratio / 2));
-    const int name = standing(named, 0);
-    const int largest = standing(figure, 0);
+    const int value = BaselineOf(*lines, qRound(lines->height() * lines->devicePixelRatioF() / 2));
+    const int name = BaselineOf(*named);
+    const int largest = BaselineOf(*figure);
     if (value != name || value != largest)
       off << QString("%1: the value on %2, \"%3\" on %4, \"%5\" on %6")
                  .arg(element->objectName())
