@@ -428,10 +428,15 @@ TEST_F(TwapEntry, SendsALimitAndAShiftInMoneyOfAsManyDecimalsAsTheInstrumentHasA
       Fill(box, c.typed);
       ASSERT_TRUE(box->Valid()) << box->text().toStdString();
     });
+    // Back in the instruments' window, as a trader who clicks on it is: the window of algo orders that the case before
+    // left active would give its row's instrument and the side opposite to its order.
+    ASSERT_EQ(OpenTable("Secs"), Secs);
+    ASSERT_TRUE(Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}));
     Modals.Answer(mrYes);
     ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
     ASSERT_TRUE(WaitFor([&] { return Simulator.Select("ALGO_ALGOORDERS").size() == at + 1; }));
     EXPECT_EQ(Sent(at).at(c.field), c.typed);
+    EXPECT_EQ(Sent(at).at("BUYSELL"), "B") << "no side was chosen";
     const simulator::TextRecord held = Simulator.Select("ALGO_ALGOORDERS").at(at);
     EXPECT_EQ(held.at(c.field), c.typed);
     // The window of algo orders shows it as typed, in the instrument's decimals.

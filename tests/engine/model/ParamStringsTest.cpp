@@ -60,6 +60,50 @@ TEST(ParamString, NeverDropsDigitsOrCharacters) {
   EXPECT_EQ(TextOf("A fixed 12.4", {{"A", TFixed(1083500, 6)}}), "000000010835") << "only zeros beyond";
 }
 
+// An exact number goes whole into a field of at least its decimals, whatever zeros trail it or whichever exact type
+// carries it, and is refused past them; only the digits that the field lacks refuse it.
+TEST(ParamString, TakesAnExactNumberOfNoMoreDecimalsThanItsFieldAcrossTheWidths) {
+  constexpr const char* refused = "more decimals";
+  const QString price = "SECBOARD char 1, SECCODE char 1 code, A float 9";
+  const struct {
+    QString fields;
+    Variant value;
+    const char* expected;
+  } cases[] = {
+      {"A int 10", TFixed(1500, 0), "0000001500"},
+      {"A int 10", TFixed(15000, 1), "0000001500"},
+      {"A int 10", Currency{1500'0000}, "0000001500"},
+      {"A int 10", 9'999'999'999LL, "9999999999"},
+      {"A int 10", TFixed(15001, 1), refused},
+      {"A fixed 16.2", TFixed(12345, 2), "0000000000012345"},
+      {"A fixed 16.2", Currency{123'4500}, "0000000000012345"},
+      {"A fixed 16.2", TFixed(-5, 2), "-000000000000005"},
+      {"A fixed 16.2", 250, "0000000000025000"},
+      {"A fixed 16.2", Currency{123'4567}, refused},
+      {"A fixed 16.2", TFixed(-1, 3), refused},
+      {"A fixed 18.0", Currency{1'000'000'0000}, "000000000001000000"},
+      {"A fixed 18.0", TFixed(15, 1), refused},
+      {"A fixed 8.4", TFixed(12345, 4), "00012345"},
+      {"A fixed 8.4", TFixed(123456, 5), refused},
+      {"A fixed 8.4", Currency{1'2345}, "00012345"},
+      {price, TFixed(92500, 3), "BC000092500"},
+      {price, Currency{92'5000}, "BC000092500"},
+      {price, 92, "BC000092000"},
+      {price, TFixed(925010, 4), "BC000092501"},
+      {price, TFixed(925001, 4), refused},
+  };
+  for (const auto& [fields, value, expected] : cases) {
+    TVynParams params{{"A", value}};
+    if (fields == price) params = {{"SECBOARD", "B"}, {"SECCODE", "C"}, {"A", value}};
+    const std::string text = TextOf(fields, params);
+    if (expected == refused) {
+      EXPECT_THAT(text, HasSubstr(refused)) << fields.toStdString() << " " << VarToStr(value).toStdString();
+    } else {
+      EXPECT_EQ(text, expected) << fields.toStdString() << " " << VarToStr(value).toStdString();
+    }
+  }
+}
+
 TEST(ParamString, ScalesAPriceByItsSecurity) {
   const QString fields = "SECBOARD char 1, SECCODE char 1 code, PRICE float 6";
   EXPECT_EQ(TextOf(fields, {{"SECBOARD", "B"}, {"SECCODE", "C"}, {"PRICE", 92.5}}), "BC092500");
