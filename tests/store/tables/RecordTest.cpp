@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <functional>
+#include <random>
+
 #include <gmock/gmock.h>
 
 #include "tests/store/support/TestTable.h"
@@ -6,6 +10,13 @@ namespace salvent {
 namespace {
 
 using testing::ElementsAre;
+
+/// What a reading of each of a record's columns gives, column by column.
+std::vector<Variant> EachColumn(const TVynRecord* record, const std::function<Variant(const TVynColumn*)>& read) {
+  std::vector<Variant> result;
+  for (const TVynColumn* column : record->Table()->Columns()) result.push_back(read(column));
+  return result;
+}
 
 TEST(Record, StoresEveryKindOfTextWithinItsLength) {
   TestTable table("A char 3, B text 3, C wide 3, D memo 3");
@@ -226,11 +237,7 @@ TEST(Record, ThatWritesTwoOfManyColumnsReadsEveryOtherAsItWas) {
   const TVynView* byFirst = table.View("FIRST");
   const TVynView* byLast = table.View("LAST");
   TVynRecord* record = table.Row(2);
-  const auto values = [&](auto read) {
-    std::vector<Variant> result;
-    for (const TVynColumn* column : columns) result.push_back(read(column));
-    return result;
-  };
+  const auto values = [&](const std::function<Variant(const TVynColumn*)>& read) { return EachColumn(record, read); };
   const auto now = [&] { return values([&](const TVynColumn* column) { return record->GetDataC(column); }); };
   const auto old = [&] { return values([&](const TVynColumn* column) { return record->GetOldC(column); }); };
   const auto stored = [&] {
@@ -279,6 +286,155 @@ TEST(Record, ThatWritesTwoOfManyColumnsReadsEveryOtherAsItWas) {
   EXPECT_THAT(ValuesOf(byFirst, "ID"), ElementsAre(1, 3, 2));
   EXPECT_THAT(ValuesOf(byLast, "ID"), ElementsAre(2, 1, 3));
   EXPECT_THAT(ValuesOf(link.View(), "ID"), ElementsAre(2, 1, 3));
+}
+
+/// Many edits of a wide record, each writing a few columns anywhere in it, and then cancelled, refused by a key or a
+/// null that the key doesn't take, or posted to listeners that read every old and new value and sometimes edit the
+/// record again: every read during the edit and the post, every later read and the order of each view agree with
+/// what was written.
+TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
+  const QStringList types{"int", "int64", "double", "char 10", "bool", "short"};
+  QStringList names{"ID key"};
+  for (int index = 1; index <= 48; ++index) names << Format("C%d %s", index, types[(index - 1) % 6]);
+  TestTable table(names.join(", "));
+  const TVynColumnList& columns = table->Columns();
+  std::mt19937 random(20270103);
+  const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+  const std::vector<int> ordered{1, 25, 48};
+  const auto valueFor = [&](int index) -> Variant {
+    const int number = pick(7);
+    if (index != 0 && !std::ranges::count(ordered, index) && pick(6) == 0) return Null;
+    switch (columns[index]->DataType()) {
+      case dtInteger: return number;
+      case dtInt64: return std::int64_t{number} * 1'000'000'000'000;
+      case dtDouble: return number / 2.0;
+      case dtChar: return QString(number + pick(4), QChar(u'a' + number));
+      case dtBoolean: return number % 2 == 0;
+      default: return static_cast<short>(number);
+    }
+  };
+
+  std::vector<std::pair<TVynRecord*, std::vector<Variant>>> rows;
+  for (int id = 1; id <= 6; ++id) {
+    std::vector<Variant> row{id};
+    for (int index = 1; index < columns.Count(); ++index) row.push_back(valueFor(index));
+    table->Insert(row);
+    rows.emplace_back(table.Row(id), row);
+  }
+  std::vector<const TVynView*> views;
+  for (const int index : ordered) views.push_back(table.View(columns[index]->Name()));
+
+  TVynRecord* record = nullptr;
+  const auto read = [&](const std::function<Variant(const TVynColumn*)>& value) { return EachColumn(record, value); };
+  const auto now = [&] { return read([&](const TVynColumn* column) { return record->GetDataC(column); }); };
+  const auto old = [&] { return read([&](const TVynColumn* column) { return record->GetOldC(column); }); };
+  const auto nulls = [&] {
+    return read([&](const TVynColumn* column) { return Variant(record->GetIsNullC(column)); });
+  };
+  const auto changes = [&] {
+    return read([&](const TVynColumn* column) { return Variant(record->IsChanged(column)); });
+  };
+  const auto inBuffer = [&] {
+    const std::byte* buffer = record->FindBuffer();
+    return read([&](const TVynColumn* column) { return BufferToVar(column->DataType(), column->ReadSlot(buffer)); });
+  };
+  // Where the views read an old value without asking the record to read its old values.
+  const auto oldInBuffers = [&] {
+    return read([&](const TVynColumn* column) {
+      const std::byte* buffer = record->OldBuffer(column);
+      return buffer ? BufferToVar(column->DataType(), column->ReadSlot(buffer)) : Variant("none");
+    });
+  };
+  const auto compare = [](const std::vector<Variant>& a, const std::vector<Variant>& b, auto same) {
+    std::vector<Variant> result;
+    for (std::size_t index = 0; index < a.size(); ++index) result.emplace_back(same(a[index], b[index]));
+    return result;
+  };
+  const auto nullsOf = [&](const std::vector<Variant>& values) {
+    return compare(values, values, [](const Variant& value, const Variant&) { return value.IsNull(); });
+  };
+  const auto changesOf = [&](const std::vector<Variant>& before, const std::vector<Variant>& after) {
+    return compare(before, after, [](const Variant& a, const Variant& b) { return !(a == b); });
+  };
+  const auto write = [&](std::vector<Variant>& values, int writes) {
+    for (int count = 0; count < writes; ++count) {
+      // Mostly in the first line, where a tick writes, and otherwise anywhere.
+      const int index = pick(2) == 0 ? 1 + pick(3) : 1 + pick(columns.Count() - 1);
+      values[index] = valueFor(index);
+      if (values[index].IsNull() && pick(2) == 0) {
+        record->SetNullC(columns[index]);
+      } else {
+        record->SetDataC(columns[index], values[index]);
+      }
+    }
+  };
+
+  bool posting = false;
+  std::vector<Variant> before;
+  std::vector<Variant> after;
+  std::vector<Variant>* stored = nullptr;
+  TVynViewHandler link(table.View("C13"), [&](TVynView*, const TVynEvent& event) {
+    if (!posting || event.Origin != record) return;
+    posting = false;
+    EXPECT_EQ(old(), before);
+    EXPECT_EQ(oldInBuffers(), before);
+    EXPECT_EQ(now(), after);
+    EXPECT_EQ(changes(), changesOf(before, after));
+    if (pick(3) != 0) return;
+    record->Modify([&] { write(*stored, 1 + pick(2)); });
+    EXPECT_EQ(now(), *stored);
+  });
+
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE(step);
+    auto& [edited, values] = rows[pick(static_cast<int>(rows.size()))];
+    record = edited;
+    before = values;
+    record->Edit();
+    after = before;
+    write(after, 1 + pick(4));
+    if (pick(4) == 0) EXPECT_EQ(inBuffer(), after);
+    if (pick(2) == 0) write(after, 1);
+    EXPECT_EQ(now(), after);
+    EXPECT_EQ(old(), before);
+    EXPECT_EQ(oldInBuffers(), before);
+    EXPECT_EQ(nulls(), nullsOf(after));
+    EXPECT_EQ(changes(), changesOf(before, after));
+    switch (pick(4)) {
+      case 0: record->Cancel(); break;
+      case 1: {
+        const Variant key = pick(2) == 0 ? Variant(Null) : rows[pick(static_cast<int>(rows.size()))].second[0];
+        record->SetDataC(columns[0], key);
+        if (key != before[0]) {
+          EXPECT_NE(VynErrorOf([&] { record->Post(); }), "");
+          EXPECT_EQ(record->RowState(), rsEditing);
+        }
+        record->Cancel();
+        break;
+      }
+      default:
+        values = after;
+        stored = &values;
+        posting = true;
+        record->Post();
+        EXPECT_FALSE(posting);
+        posting = false;
+    }
+    EXPECT_EQ(now(), values);
+    for (const auto& [other, expected] : rows) {
+      ASSERT_EQ(table.Row(expected[0]), other);
+      EXPECT_EQ(EachColumn(other, [&](const TVynColumn* column) { return other->GetDataC(column); }), expected);
+    }
+    for (std::size_t index = 0; index < views.size(); ++index) {
+      std::vector<double> expected;
+      for (const auto& row : rows) expected.push_back(row.second[ordered[index]].ToDouble());
+      std::ranges::sort(expected);
+      std::vector<double> shown;
+      for (const Variant& value : ValuesOf(views[index], columns[ordered[index]]->Name()))
+        shown.push_back(value.ToDouble());
+      EXPECT_EQ(shown, expected) << qPrintable(columns[ordered[index]]->Name());
+    }
+  }
 }
 
 TEST(Record, ThatBreaksAConstraintLeavesTheTableAsItWas) {
