@@ -437,6 +437,36 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
   }
 }
 
+/// A listener of a post made while the table loads, when a record is written outside an edit, that writes a column past
+/// the lines the edit wrote still reads that column's old value as it was before the edit, and the record keeps what
+/// the listener wrote.
+TEST(Record, ThatAListenerOfItsPostWritesInPlaceKeepsThePostsOldValues) {
+  QStringList names{"ID key", "PRICE"};
+  for (int index = 1; index <= 40; ++index) names << Format("C%d int64", index);
+  TestTable table(names.join(", "), {{1, 10}});
+  table.Set(1, "C40", std::int64_t{7});
+  TVynRecord* record = table.Row(1);
+  struct Observer : IVynObserver {
+    void Notify(const TNotification& notification) override { OnNotify(notification); }
+    std::function<void(const TNotification&)> OnNotify;
+  } observer;
+  std::vector<Variant> heard;
+  observer.OnNotify = [&](const TNotification& notification) {
+    if (notification.Action != acConfirmUpdate || notification.Sender != record) return;
+    record->SetDataN("C40", std::int64_t{8});
+    heard = {record->GetOldN("PRICE"), record->GetDataN("PRICE"), record->GetOldN("C40"), record->GetDataN("C40")};
+  };
+  table->AppendObserver(&observer);
+  {
+    const TVynLoadScope load(*table, vtsMassive);
+    record->Modify([&] { record->SetDataN("PRICE", 11); });
+  }
+  table->RemoveObserver(&observer);
+  EXPECT_THAT(heard, ElementsAre(10, 11, std::int64_t{7}, std::int64_t{8}));
+  EXPECT_EQ(record->GetDataN("PRICE"), 11);
+  EXPECT_EQ(record->GetDataN("C40"), std::int64_t{8});
+}
+
 TEST(Record, ThatBreaksAConstraintLeavesTheTableAsItWas) {
   TestTable table("ID key, QTY", {{1, 10}, {2, 20}});
   EXPECT_EQ(VynErrorOf([&] { table->Insert({Null, 1}); }), "Column \"T.ID\" cannot contain null");
