@@ -290,17 +290,24 @@ TEST(Record, ThatWritesTwoOfManyColumnsReadsEveryOtherAsItWas) {
 
 /// Many edits of a wide record, each writing a few columns anywhere in it, and then cancelled, refused by a key or a
 /// null that the key doesn't take, or posted to listeners that read every old and new value and sometimes edit the
-/// record again: every read during the edit and the post, every later read and the order of each view agree with
-/// what was written.
+/// record again: every read during the edit and the post, a column worked out from two others at each read, every
+/// later read and the order and rows of each view agree with what was written.
 TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
   const QStringList types{"int", "int64", "double", "char 10", "bool", "short"};
   QStringList names{"ID key"};
   for (int index = 1; index <= 48; ++index) names << Format("C%d %s", index, types[(index - 1) % 6]);
+  names << "SUM int";
   TestTable table(names.join(", "));
   const TVynColumnList& columns = table->Columns();
+  const int sum = columns.Count() - 1;
+  columns[sum]->SetAttributes({caCalculated, caDontStore, caAllowNull});
+  columns[sum]->SetOnGetValue([](const TVynColumn*, const TVynRecord* row, Variant& value) {
+    value = row->GetDataN("C1").ToInt() + row->GetDataN("C48").ToInt();
+  });
+  const auto settle = [&](std::vector<Variant>& values) { values[sum] = values[1].ToInt() + values[48].ToInt(); };
   std::mt19937 random(20270103);
   const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
-  const std::vector<int> ordered{1, 25, 48};
+  const std::vector<int> ordered{1, 25, 45, 46, 48, sum};
   const auto valueFor = [&](int index) -> Variant {
     const int number = pick(7);
     if (index != 0 && !std::ranges::count(ordered, index) && pick(6) == 0) return Null;
@@ -317,12 +324,15 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
   std::vector<std::pair<TVynRecord*, std::vector<Variant>>> rows;
   for (int id = 1; id <= 6; ++id) {
     std::vector<Variant> row{id};
-    for (int index = 1; index < columns.Count(); ++index) row.push_back(valueFor(index));
+    for (int index = 1; index < sum; ++index) row.push_back(valueFor(index));
     table->Insert(row);
+    row.emplace_back();
+    settle(row);
     rows.emplace_back(table.Row(id), row);
   }
   std::vector<const TVynView*> views;
   for (const int index : ordered) views.push_back(table.View(columns[index]->Name()));
+  const TVynView* filtered = table.View("ID", "C7 > 2");
 
   TVynRecord* record = nullptr;
   const auto read = [&](const std::function<Variant(const TVynColumn*)>& value) { return EachColumn(record, value); };
@@ -336,11 +346,14 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
   };
   const auto inBuffer = [&] {
     const std::byte* buffer = record->FindBuffer();
-    return read([&](const TVynColumn* column) { return BufferToVar(column->DataType(), column->ReadSlot(buffer)); });
+    return read([&](const TVynColumn* column) {
+      return column->IsPlain() ? BufferToVar(column->DataType(), column->ReadSlot(buffer)) : record->GetDataC(column);
+    });
   };
   // Where the views read an old value without asking the record to read its old values.
   const auto oldInBuffers = [&] {
     return read([&](const TVynColumn* column) {
+      if (!column->IsPlain()) return record->GetOldC(column);
       const std::byte* buffer = record->OldBuffer(column);
       return buffer ? BufferToVar(column->DataType(), column->ReadSlot(buffer)) : Variant("none");
     });
@@ -359,13 +372,14 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
   const auto write = [&](std::vector<Variant>& values, int writes) {
     for (int count = 0; count < writes; ++count) {
       // Mostly in the first line, where a tick writes, and otherwise anywhere.
-      const int index = pick(2) == 0 ? 1 + pick(3) : 1 + pick(columns.Count() - 1);
+      const int index = pick(2) == 0 ? 1 + pick(3) : 1 + pick(sum - 1);
       values[index] = valueFor(index);
       if (values[index].IsNull() && pick(2) == 0) {
         record->SetNullC(columns[index]);
       } else {
         record->SetDataC(columns[index], values[index]);
       }
+      settle(values);
     }
   };
 
@@ -426,14 +440,18 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
       EXPECT_EQ(EachColumn(other, [&](const TVynColumn* column) { return other->GetDataC(column); }), expected);
     }
     for (std::size_t index = 0; index < views.size(); ++index) {
-      std::vector<double> expected;
-      for (const auto& row : rows) expected.push_back(row.second[ordered[index]].ToDouble());
+      std::vector<Variant> expected;
+      for (const auto& row : rows) expected.push_back(row.second[ordered[index]]);
       std::ranges::sort(expected);
-      std::vector<double> shown;
-      for (const Variant& value : ValuesOf(views[index], columns[ordered[index]]->Name()))
-        shown.push_back(value.ToDouble());
+      const std::vector<Variant> shown = ValuesOf(views[index], columns[ordered[index]]->Name());
       EXPECT_EQ(shown, expected) << qPrintable(columns[ordered[index]]->Name());
     }
+    std::vector<Variant> passed;
+    for (const auto& row : rows) {
+      if (!row.second[7].IsNull() && row.second[7].ToInt() > 2) passed.push_back(row.second[0]);
+    }
+    std::ranges::sort(passed);
+    EXPECT_EQ(ValuesOf(filtered, "ID"), passed);
   }
 }
 
