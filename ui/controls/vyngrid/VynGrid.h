@@ -64,7 +64,8 @@ public:
   void WidenColumns();
   /// Where the grid is too narrow for its columns, as on a small screen, gives each visible column the least width that
   /// shows its caption and its texts whole, without the room that OptimizeColumns() keeps beside them; from then on
-  /// the columns fit and grow to that least width. Whether the columns are so tight.
+  /// the columns fit and grow to that least width, until the grid, widened again, has room for them as
+  /// OptimizeColumns() fits them. Whether the columns are so tight.
   bool TightenColumns();
   bool Tight() const { return fTight; }
 
@@ -98,6 +99,7 @@ protected:
   void UpdateFocus() override;
   bool FocusedRowSelected() const override;
   void PinRow(int row) override;
+  void resizeEvent(QResizeEvent* event) override;
   int PinnedRowNow() const override;
 
 private:
@@ -147,6 +149,8 @@ private:
   /// Set while a sampled fit measures the columns.
   bool fSampledFit = false;
   bool fTight = false;
+  /// Whether the columns fitted the grid's width before they were tightened.
+  bool fLooseFitWidth = false;
 };
 
 }  // namespace salvent

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
 
@@ -168,6 +169,7 @@ void TVynGrid::WidenColumns() {
 bool TVynGrid::TightenColumns() {
   if (fTight || !ScrollsAcross(width())) return fTight;
   fTight = true;
+  fLooseFitWidth = Options().Has(tgoFitWidth);
   SetOption(tgoFitWidth, false);
   BatchLayout([this] {
     for (TVynGridColumn* column : Columns().Items()) {
@@ -175,6 +177,21 @@ bool TVynGrid::TightenColumns() {
     }
   });
   return true;
+}
+
+void TVynGrid::resizeEvent(QResizeEvent* event) {
+  TTavroGrid::resizeEvent(event);
+  if (!fTight || event->size().width() <= event->oldSize().width()) return;
+  // Widened again, the columns take back the room beside their texts once all of them have it.
+  const int budget = std::max(OptimizeBudget / ColCount(), 1);
+  int wider = 0;
+  for (const TVynGridColumn* column : Columns().Items()) {
+    if (column->Visible()) wider += column->OptimalWidth(budget) - column->Width();
+  }
+  if (ScrollsAcross(width() - wider)) return;
+  fTight = false;
+  SetOption(tgoFitWidth, fLooseFitWidth);
+  OptimizeColumns();
 }
 
 void TVynGrid::CopyToClipboard(bool prettyNames, bool whole) {

@@ -706,6 +706,14 @@ TEST_F(StoreGrid, TooNarrowForItsColumnsKeepsThemToTheLeastThatShowsTheirTextsWh
   Prices.Set(Grid.RecordAt(0)->AsInteger("ID"), "NAME", wide);
   EXPECT_TRUE(test::WaitFor([&] { return metrics.horizontalAdvance(wide) <= room(2); }));
   EXPECT_LE(room(2), metrics.horizontalAdvance(wide) + 1);
+
+  // Widened again with room for them all, the columns take back the room beside their texts, and tighten once more
+  // when the grid is narrowed again.
+  Grid.resize(fitted + 400, Grid.height());
+  EXPECT_FALSE(Grid.Tight());
+  EXPECT_FALSE(Grid.ScrollsAcross(Grid.width()));
+  Grid.resize(fitted - 5, Grid.height());
+  EXPECT_TRUE(Grid.TightenColumns());
 }
 
 /// Writes a number as the names of its bits, as the types of firms and users read.
