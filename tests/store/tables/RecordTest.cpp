@@ -11,6 +11,11 @@ namespace {
 
 using testing::ElementsAre;
 
+struct Observer : IVynObserver {
+  void Notify(const TNotification& notification) override { OnNotify(notification); }
+  std::function<void(const TNotification&)> OnNotify;
+};
+
 /// What a reading of each of a record's columns gives, column by column.
 std::vector<Variant> EachColumn(const TVynRecord* record, const std::function<Variant(const TVynColumn*)>& read) {
   std::vector<Variant> result;
@@ -398,6 +403,15 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
     record->Modify([&] { write(*stored, 1 + pick(2)); });
     EXPECT_EQ(now(), *stored);
   });
+  Observer observer;
+  int prepared = 0;
+  observer.OnNotify = [&](const TNotification& notification) {
+    if (!posting || notification.Action != acPrepareUpdate || notification.Sender != record) return;
+    ++prepared;
+    EXPECT_EQ(old(), before);
+    EXPECT_EQ(now(), after);
+  };
+  table->AppendObserver(&observer);
 
   for (int step = 0; step < 600; ++step) {
     SCOPED_TRACE(step);
@@ -453,6 +467,8 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
     std::ranges::sort(passed);
     EXPECT_EQ(ValuesOf(filtered, "ID"), passed);
   }
+  table->RemoveObserver(&observer);
+  EXPECT_GT(prepared, 200);
 }
 
 /// A listener of a post made while the table loads, when a record is written outside an edit, that writes a column past
@@ -464,10 +480,7 @@ TEST(Record, ThatAListenerOfItsPostWritesInPlaceKeepsThePostsOldValues) {
   TestTable table(names.join(", "), {{1, 10}});
   table.Set(1, "C40", std::int64_t{7});
   TVynRecord* record = table.Row(1);
-  struct Observer : IVynObserver {
-    void Notify(const TNotification& notification) override { OnNotify(notification); }
-    std::function<void(const TNotification&)> OnNotify;
-  } observer;
+  Observer observer;
   std::vector<Variant> heard;
   observer.OnNotify = [&](const TNotification& notification) {
     if (notification.Action != acConfirmUpdate || notification.Sender != record) return;
