@@ -428,6 +428,9 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
     EXPECT_EQ(oldInBuffers(), before);
     EXPECT_EQ(nulls(), nullsOf(after));
     EXPECT_EQ(changes(), changesOf(before, after));
+    // Its key finds it where it stood before the edit.
+    const TVynView* primary = table->PrimaryView();
+    EXPECT_EQ(primary->Records()[primary->Find({before[0]})], record);
     switch (pick(4)) {
       case 0: record->Cancel(); break;
       case 1: {
