@@ -96,8 +96,11 @@ QString TVynGrid::GetCellHint(QPoint cell) const {
                                   dynamic_cast<IHintProvider*>(source->Formatter().get())}) {
     if (QString hint = provider ? provider->GetHint(source, row) : QString(); !hint.isEmpty()) return hint;
   }
+  // A check mark takes the start of its cell, and cuts the text beside it sooner.
   const QString text = GetCellText(cell);
-  return TextWriter().Width(font(), text) > (GetActualCellBounds(cell) - CellPadding).width() ? text : QString();
+  const int checkBox = ColumnByCell(cell.x())->HasCheckBox() ? CheckBoxSize : 0;
+  const int room = (GetActualCellBounds(cell) - CellPadding).width() - checkBox;
+  return TextWriter().Width(font(), text) > room ? text : QString();
 }
 
 int TVynGrid::HandleSearch(int col, const QString& text) const {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QScreen>
 #include <QScrollBar>
@@ -714,6 +715,28 @@ TEST_F(StoreGrid, TooNarrowForItsColumnsKeepsThemToTheLeastThatShowsTheirTextsWh
   EXPECT_FALSE(Grid.ScrollsAcross(Grid.width()));
   Grid.resize(fitted - 5, Grid.height());
   EXPECT_TRUE(Grid.TightenColumns());
+}
+
+TEST_F(StoreGrid, ShowsATextCutUnderItsCheckMarkWholeInItsHint) {
+  Grid.SetOption(tgoCheckboxes, true);
+  QString shown = "none";
+  Grid.OnShowHint = [&](QPoint, QString& hint) { shown = hint; };
+  const auto hintOf = [&](int col) {
+    const QPoint point = Center(col, 0);
+    QHelpEvent event(QEvent::ToolTip, point, Grid.viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(Grid.viewport(), &event);
+    return shown;
+  };
+  // Room for the text beside the cell's padding, but not beside the check mark too.
+  const QString text = Grid.GetCellText({0, 0});
+  const int padding = TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right();
+  const int textWidth = Grid.TextWriter().Width(Grid.font(), text);
+  Grid.Columns()[0]->SetWidth(textWidth + padding + TTavroGrid::CheckBoxSize / 2);
+  Grid.Columns()[1]->SetWidth(Grid.TextWriter().Width(Grid.font(), Grid.GetCellText({1, 0})) + padding + 10);
+  Grid.UpdateLayout();
+  EXPECT_EQ(hintOf(0), text);
+  // Beside no check mark the same room shows the text whole, and no hint repeats it.
+  EXPECT_EQ(hintOf(1), "");
 }
 
 /// Writes a number as the names of its bits, as the types of firms and users read.
