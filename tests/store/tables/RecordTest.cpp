@@ -298,9 +298,9 @@ TEST(Record, ThatWritesTwoOfManyColumnsReadsEveryOtherAsItWas) {
 /// record again: every read during the edit and the post, a column worked out from two others at each read, every
 /// later read and the order and rows of each view agree with what was written.
 TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
-  const QStringList types{"int", "int64", "double", "char 10", "bool", "short"};
+  const QStringList types{"int", "int64", "double", "char 10", "bool", "short", "fixed"};
   QStringList names{"ID key"};
-  for (int index = 1; index <= 48; ++index) names << Format("C%d %s", index, types[(index - 1) % 6]);
+  for (int index = 1; index <= 48; ++index) names << Format("C%d %s", index, types[(index - 1) % types.size()]);
   names << "SUM int";
   TestTable table(names.join(", "));
   const TVynColumnList& columns = table->Columns();
@@ -322,6 +322,7 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
       case dtDouble: return number / 2.0;
       case dtChar: return QString(number + pick(4), QChar(u'a' + number));
       case dtBoolean: return number % 2 == 0;
+      case dtFixed: return TFixed(25 * number, number % 3);
       default: return static_cast<short>(number);
     }
   };
@@ -337,7 +338,7 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
   }
   std::vector<const TVynView*> views;
   for (const int index : ordered) views.push_back(table.View(columns[index]->Name()));
-  const TVynView* filtered = table.View("ID", "C7 > 2");
+  const TVynView* filtered = table.View("ID", "C8 > 2");
 
   TVynRecord* record = nullptr;
   const auto read = [&](const std::function<Variant(const TVynColumn*)>& value) { return EachColumn(record, value); };
@@ -465,7 +466,7 @@ TEST(Record, ThatWritesAFewOfManyColumnsAgreesWithWhatWasWrittenAtEveryStep) {
     }
     std::vector<Variant> passed;
     for (const auto& row : rows) {
-      if (!row.second[7].IsNull() && row.second[7].ToInt() > 2) passed.push_back(row.second[0]);
+      if (!row.second[8].IsNull() && row.second[8].ToInt() > 2) passed.push_back(row.second[0]);
     }
     std::ranges::sort(passed);
     EXPECT_EQ(ValuesOf(filtered, "ID"), passed);
