@@ -130,10 +130,14 @@ struct TwapEntry : AlgoSession {
   /// main window. Its message, and on the next line what follows it.
   std::string RefusedOnceTheDialogHasClosed(const std::function<void(TdlgTransAlgoOrder&)>& fill) {
     ScriptedPrompts prompts;
-    Simulator.Algo().Inject(simulator::Fault::Stall().On(simulator::Request::Transaction));
+    simulator::Gateway& algo = Simulator.Algo();
+    const int sent = algo.Count(simulator::Request::Transaction);
+    algo.Inject(simulator::Fault::Stall().On(simulator::Request::Transaction));
     EnterTwap(fill, [&](TdlgTransAlgoOrder& dialog) {
+      // The stall holds only a request that has come: one resumed before it came would stall once it does.
+      EXPECT_TRUE(algo.WaitFor(simulator::Request::Transaction, sent + 1));
       dialog.Release();
-      Simulator.Algo().Resume();
+      algo.Resume();
     });
     Modals.Answer(mrYes);
     ChooseFromRowMenu(Secs, Algo->AlgoOrderFromToolbarTWAP->text());
