@@ -208,12 +208,16 @@ TEST(Record, TellsWhatItsEditChangedAmongMoreThanSixtyFourColumns) {
   const TVynView* byLast = table.View("C66");
   TVynRecord* first = table.Row(1);
   const auto changed = [&](const char* column) { return first->IsChanged(table.Column(column)); };
+  table.Set(1, "C65", 4);
   table.Set(2, "C66", 9);
   ASSERT_THAT(ValuesOf(byLast, "ID"), ElementsAre(2, 1));
 
   first->Edit();
-  first->SetDataN("C66", 5);
   first->SetDataN("C1", Null);
+  // C65 shares the mark of C1 among the columns written, and its slot, past the lines that the edit has taken, lies
+  // in bytes that the last post left otherwise.
+  EXPECT_FALSE(changed("C65"));
+  first->SetDataN("C66", 5);
   EXPECT_TRUE(changed("C66"));
   EXPECT_FALSE(changed("C2"));
   EXPECT_FALSE(changed("C1"));
