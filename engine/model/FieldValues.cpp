@@ -51,9 +51,10 @@ bool HasMoreDecimals(const Variant& value, int count) {
 QString UnpaddedText(const TKelmaField& field, const Variant& value, int decimals) {
   const auto impliedPoint = [&](int count) {
     if (HasMoreDecimals(value, count)) {
-      throw EQELError(Format("The value %s of %s.%s has more decimals than the %d that the field holds",
-                             NumberText(value, OwnDecimals), field.Message().Name, field.Name, count),
-                      "TKelmaField.FormatValue");
+      throw EQELError(
+          Format("The value %s of %s.%s has more decimals than the %d that the field holds",
+                 NumberText(FixedCompact(ToDecimal(value)), OwnDecimals), field.Message().Name, field.Name, count),
+          "TKelmaField.FormatValue");
     }
     return ConvertInteger(NumberText(value, count), field.Size, count);
   };

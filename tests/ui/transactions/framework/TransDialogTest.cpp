@@ -138,6 +138,25 @@ TEST_F(TransDialog, IsLockedWhileItSendsAndKeepsItsInputAfterARefusal) {
   EXPECT_EQ(Frame->Price->AsDouble(), 95);
 }
 
+// A number that the box takes but its field can't hold whole goes nowhere: the user is told which field, without the
+// zeros that the box adds, and finds the dialog open with the number as typed, to change it.
+TEST_F(TransDialog, RefusesANumberOfMoreDecimalsThanItsFieldSaysWhichAndKeepsIt) {
+  const auto dialog = OpenOrder(Order);
+  Frame->Price->SetPrecision(6);
+  Fill(dialog, "edPrice", "94.12345");
+  Modals.Answer(mrClose);
+  Send(dialog);
+  ASSERT_TRUE(WaitFor([&] { return Modals.Shown().size() == 1; }));
+  Settle();
+  EXPECT_THAT(
+      Modals.Texts().join('\n').toStdString(),
+      testing::HasSubstr("The value 94.12345 of ORDER.PRICE has more decimals than the 4 that the field holds"));
+  EXPECT_THAT(Sent(), IsEmpty());
+  ASSERT_TRUE(dialog && dialog->isVisible());
+  EXPECT_EQ(Frame->Price->AsFixed(), TFixed(9412345, 5));
+  EXPECT_TRUE(Frame->Price->isEnabled() && Child(dialog, "Ok")->isEnabled());
+}
+
 TEST_F(TransDialog, IgnoresTheSecondClickOfADoubleOne) {
   const auto dialog = OpenOrder(Order);
   dialog->CloseOnSuccess = false;
