@@ -134,7 +134,12 @@ void TfrmTransElemTrdAcc::RefilterAccounts(TKelmaJob* job) {
     }
     FitDropDownCount(lcTrdAcc);
   }
-  if (job && fLoadLevel > 0 && --fLoadLevel == 0) SelectValue(std::exchange(fLoadValue, {}));
+  if (!job || fLoadLevel == 0 || --fLoadLevel > 0) return;
+  const Variant value = std::exchange(fLoadValue, {});
+  // An account that the user chose from the list while the others loaded stays: only a value given meanwhile, or none
+  // chosen at all, waited for the load.
+  if (VarToStr(value).isEmpty() && lcTrdAcc->CurrentRow()) return;
+  SelectValue(value);
 }
 
 void TfrmTransElemTrdAcc::SelectValue(const Variant& value) {

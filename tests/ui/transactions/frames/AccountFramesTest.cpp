@@ -50,6 +50,32 @@ TEST_F(AccountFrames, OfferTheFirmsAccountsWithTheirBankAccounts) {
   EXPECT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 0; }));
 }
 
+TEST_F(AccountFrames, KeepTheAccountThatTheUserChoseWhileAnotherFirmsAccountsLoaded) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAcc>();
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 2; }));
+  auto& gateway = Session.Simulator.Trading();
+  const int opened = gateway.Count(simulator::Request::OpenTable);
+  gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
+  frame->SetFirmID("HRBR00200000");
+  // Resuming frees only a request that has arrived: one still on its way would stall for good.
+  ASSERT_TRUE(gateway.WaitFor(simulator::Request::OpenTable, opened + 1));
+  // Back to his own firm while the other's accounts load, the user takes the second of his accounts by keyboard.
+  frame->SetFirmID("NRTH00100000");
+  ASSERT_EQ(ListCount(frame->Lookup()), 2);
+  frame->Lookup()->setFocus();
+  Press(frame->Lookup(), "Down, Down");
+  ASSERT_EQ(frame->Lookup()->KeyValue(), Variant(ClientsAccount));
+
+  // A load asked for after the frame's ends after it.
+  bool loaded = false;
+  const TVynParams harbour{{"FIRMID", "HRBR00200000"}};
+  Session->LoadTable("TRDACC", harbour, false, {frame, [&](TKelmaJob&) { loaded = true; }});
+  gateway.Resume();
+  ASSERT_TRUE(WaitFor([&] { return loaded; }));
+  EXPECT_EQ(VarToStr(frame->Lookup()->KeyValue()), ClientsAccount);
+  EXPECT_EQ(VarToStr(Gathered(Host).Get("ACCOUNT")), ClientsAccount);
+}
+
 TEST_F(AccountFrames, KeepTheAccountOfAnAmendedOrder) {
   auto* frame = OpenFrame<TfrmTransElemTrdAcc>({{"ACCOUNT", OwnAccount}}, dmAmend);
   EXPECT_EQ(frame->Lookup()->KeyValue(), Variant(OwnAccount));
