@@ -457,8 +457,9 @@ void TfrRfsTaker::TrdAccLoaded(TKelmaJob& job) {
 void TfrRfsTaker::ClientCodeLoaded(TKelmaJob& job) {
   const TVynParams* shown = ShownParams();
   if (!job.Success || !shown) return;
+  // It fills the box only where the trader has left it empty while the list was loading.
   const Variant code = shown->Get("CLIENTCODE");
-  if (!VarToStr(code).isEmpty()) ClientCode->SetValue(code);
+  if (!VarToStr(code).isEmpty() && VarToStr(ClientCode->Value()).isEmpty()) ClientCode->SetValue(code);
 }
 
 void TfrRfsTaker::ObserveSecurities() {

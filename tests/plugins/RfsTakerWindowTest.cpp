@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/UlmarManager.h"
 #include "platform/DateTime.h"
 #include "platform/Fixed.h"
 #include "platform/FormatSettings.h"
@@ -353,6 +354,40 @@ TEST_F(RfsTakerWindow, KeepsWhatTheDesktopBroughtUntilTheSessionLetsItShowThem) 
   LoadParams(saved, "Params", params);
   EXPECT_EQ(params.Get("SECCODE"), Variant("EURRUB_TOM"));
   EXPECT_EQ(params.Get("QUANTITY").ToInt64(), 7'000'000);
+}
+
+TEST_F(RfsTakerWindow, KeepsTheClientThatTheTraderChoseByKeyboardBeforeTheTradingSessionsClientsCame) {
+  LogOnBoth();
+  // The session has the firm's clients already, and refreshes them while the window opens.
+  bool listed = false;
+  TmdlRFS::UlmarManager().LoadTable("CLIENTCODES", {}, false, {Main.Get(), [&](TKelmaJob&) { listed = true; }});
+  ASSERT_TRUE(WaitFor([&] { return listed; }));
+  const int refreshes = Simulator.Trading().Count(Request::Refresh);
+  Simulator.Trading().Inject(Fault::Stall().On(Request::Refresh));
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Trading().Count(Request::Refresh) > refreshes; }));
+  auto* action = dynamic_cast<TVynBrowseAction*>(&Action("RfsTakerFrame"));
+  ASSERT_NE(action, nullptr);
+  const PVynContext context = action->CreateContext();
+  context->GetParams().Put("CLIENTCODE", "C1");
+  auto* window =
+      qobject_cast<TfrRfsDisplay*>(Main->MDIManager().AppendChild(&ClassOf<TfrRfsDisplay>(), context, {}, true));
+  ASSERT_NE(window, nullptr);
+  window->Display();
+  auto* taker = qobject_cast<TfrRfsTaker*>(window->ActionFrame());
+  ASSERT_NE(taker, nullptr);
+  auto* client = Child<TVynLookupCombo>(taker, "ClientCode");
+  ASSERT_EQ(VarToStr(client->Value()), "C1");
+  // The clients that the session has already: the next of them, by the arrow key alone.
+  client->setFocus();
+  test::Press(client, "Down");
+  ASSERT_EQ(VarToStr(client->Value()), "C2") << client->ListTexts().join(u',').toStdString();
+
+  // A load asked for after the window's ends after it.
+  bool loaded = false;
+  TmdlRFS::UlmarManager().LoadTable("CLIENTCODES", {}, false, {taker, [&](TKelmaJob&) { loaded = true; }});
+  Simulator.Trading().Resume();
+  ASSERT_TRUE(WaitFor([&] { return loaded; }));
+  EXPECT_EQ(VarToStr(client->Value()), "C2");
 }
 
 TEST_F(RfsTakerWindow, MakesTheTakersOfASheetOutOfSightWhenTheSheetIsFirstShown) {
