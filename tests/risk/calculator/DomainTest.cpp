@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "risk/calculator/LackOfData.h"
@@ -41,12 +43,60 @@ TEST(RiskAsset, MarketRiskGrowsLevelByLevel) {
   EXPECT_THAT(risks(15, &fourfold), FieldsAre(10 * 40 + 5 * 100, 250));
   EXPECT_THAT(risks(15, &toZero), FieldsAre(1500, 1500));
   EXPECT_THAT(risks(-15, &toZero), FieldsAre(-450, -450));
-  EXPECT_THAT(risks(15, &fourfold, custom.Get("USD")), FieldsAre(5 * 50, 10 * 10));
+  // The one custom range ends at 5 and leaves the rest without market risk, but the spread risk takes both of the
+  // exchange's levels.
+  EXPECT_THAT(risks(15, &fourfold, custom.Get("USD")), FieldsAre(5 * 50, 10 * 10 + 5 * 30));
 
   asset.PriceRanges.Update(1, 25, true);
   EXPECT_THAT(risks(-2), FieldsAre(-50, -50));
   EXPECT_THAT([&] { asset.PriceRanges.Update(3, 25, true); },
               ThrowsMessage<ELackOfData>(StrEq("No market risk found for asset USD, level #3")));
+}
+
+TEST(RiskAsset, TheLastOfAFirmsOwnRangesHoldsForAllAboveItsStartWhateverTheExchangesLevels) {
+  // The exchange's two levels of dollars around 92.5, and a firm's own ranges, by where each begins and its discount,
+  // with their upper limits as the builder gives them: each ends where the next begins, the last has no end.
+  TRMAsset dollar({.Asset = "USD", .CentralRate = 92.5});
+  dollar.PriceRanges.Add(1, 10'000'000, 87.875, 92.5, 98.05);
+  dollar.PriceRanges.Add(2, MAX_MONEY_VALUE, 85.1, 92.5, 100.825);
+  const auto ranges = [&](const std::vector<std::pair<double, double>>& bands) {
+    TRMCustomPriceRanges custom;
+    for (std::size_t index = 0; index < bands.size(); ++index) {
+      const double end = index + 1 < bands.size() ? bands[index + 1].first : MAX_MONEY_VALUE;
+      const double discount = bands[index].second / 100;
+      custom.Add(dollar, static_cast<int>(index) + 1, end, 92.5 * (1 - discount), 92.5 * (1 + discount));
+    }
+    return custom;
+  };
+  const TRMCustomPriceRanges none, one = ranges({{0, 10}}), two = ranges({{0, 10}, {1'000'000, 20}}),
+                                   three = ranges({{0, 10}, {1'000'000, 20}, {5'000'000, 30}});
+  const struct {
+    const char* name;
+    const TRMCustomPriceRanges& custom;
+    double quantity;
+    double marketRisk;
+    double spreadRisk;
+  } cases[] = {
+      {"the exchange's levels", none, 6'000'000, 27'750'000, 27'750'000},
+      {"the exchange's levels, at the first's end", none, 10'000'000, 46'250'000, 46'250'000},
+      {"the exchange's levels, one past the first's end", none, 10'000'001, 46'250'007.4, 46'250'007.4},
+      {"the exchange's levels, short", none, -6'000'000, -33'300'000, -33'300'000},
+      {"one range", one, 6'000'000, 55'500'000, 27'750'000},
+      {"two ranges", two, 6'000'000, 9'250'000 + 92'500'000, 27'750'000},
+      {"two ranges, at the first's end", two, 1'000'000, 9'250'000, 4'625'000},
+      {"two ranges, one past the first's end", two, 1'000'001, 9'250'018.5, 4'625'004.625},
+      {"three ranges", three, 6'000'000, 9'250'000 + 74'000'000 + 27'750'000, 27'750'000},
+      {"three ranges, at the second's end", three, 5'000'000, 9'250'000 + 74'000'000, 23'125'000},
+      {"three ranges, one past the second's end", three, 5'000'001, 83'250'027.75, 23'125'004.625},
+      {"three ranges, past the exchange's first level", three, 12'000'000, 83'250'000 + 7 * 27'750'000,
+       46'250'000 + 2'000'000 * 7.4},
+      {"three ranges, short", three, -6'000'000, -(9'250'000 + 74'000'000 + 27'750'000), -33'300'000},
+  };
+  for (const auto& test : cases) {
+    const TRMRisks risks = dollar.PriceRanges.GetMarketRisk(test.custom.Get("USD"), nullptr, test.quantity);
+    EXPECT_NEAR(risks.MarketRisk, test.marketRisk, 1e-6) << test.name;
+    EXPECT_NEAR(risks.SpreadRisk, test.spreadRisk, 1e-6) << test.name << ": the exchange's levels alone";
+  }
 }
 
 TEST(RiskAsset, CustomRangesMustStartAtTheFirstLevel) {
