@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QCheckBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -139,18 +141,18 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
     EXPECT_FALSE(Child<QWidget>(&form, "neL1Limit")->isEnabled()) << "nothing is set yet";
     Click(&form, "ParamsSet");
     const std::pair<const char*, const char*> values[] = {
-        {"neL1Limit", "1000000"},   {"neL2Limit", "10000000"}, {"neL1DiscountDown", "10"}, {"neL1DiscountUp", "10"},
-        {"neL2DiscountDown", "20"}, {"neL2DiscountUp", "20"},  {"neL3DiscountDown", "30"}, {"neL3DiscountUp", "30"}};
+        {"neL1Limit", "1000000"},   {"neL2Limit", "5000000"}, {"neL1DiscountDown", "10"}, {"neL1DiscountUp", "10"},
+        {"neL2DiscountDown", "20"}, {"neL2DiscountUp", "20"}, {"neL3DiscountDown", "30"}, {"neL3DiscountUp", "30"}};
     for (const auto& [edit, value] : values) Fill(&form, edit, value);
   });
   EXPECT_EQ(sent.at("LIMIT1"), "1000000");
-  EXPECT_EQ(sent.at("LIMIT2"), "10000000");
+  EXPECT_EQ(sent.at("LIMIT2"), "5000000");
   EXPECT_EQ(sent.at("DISCOUNT_L2"), "20");
   EXPECT_EQ(sent.at("ASSET"), "USD");
 
-  // The first million dollars at 92.5 less 10% is 83,250,000, the other five less 20% are 370,000,000: 74,000,000 less
-  // than the 527,250,000 of the exchange's band.
-  constexpr double Limit = OwnFundsLimit - 527'250'000 + 83'250'000 + 370'000'000;
+  // The first million dollars at 92.5 less 10% is 83,250,000, the next four less 20% are 296,000,000 and the sixth,
+  // above the last range's start, less 30% is 64,750,000: 83,250,000 less than the 527,250,000 of the exchange's band.
+  constexpr double Limit = OwnFundsLimit - 527'250'000 + 83'250'000 + 296'000'000 + 64'750'000;
   EXPECT_EQ(ExchangesLimit(), Limit);
   EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == Limit; }, 30'000)) << TerminalsLimit().value_or(-1);
 
@@ -163,6 +165,54 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
   });
   EXPECT_EQ(ExchangesLimit(), OwnFundsLimit);
   EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == OwnFundsLimit; }, 30'000)) << TerminalsLimit().value_or(-1);
+}
+
+TEST_F(RiskParams, TheExchangeAndTheTerminalValueTheHoldingAlikeInEachOfTheFirmsOwnRanges) {
+  LogOn(simulator::kClearer);
+  ASSERT_TRUE(WaitFor([&] { return TerminalsLimit().has_value(); }, 30'000));
+  // Without the six million dollars the own funds are worth 716,362,500; each case adds what the dollars are worth at
+  // 92.5 less the discount of the range that each of them falls in. The third range has no end.
+  constexpr double WithoutDollars = OwnFundsLimit - 527'250'000;
+  const struct {
+    const char* name;
+    const char* limit1;
+    const char* limit2;
+    const char* discounts[3];
+    double dollars;
+  } cases[] = {
+      {"one range", "1000000", "5000000", {"10", "10", "10"}, 6'000'000 * 83.25},
+      {"two ranges", "1000000", "5000000", {"10", "20", "20"}, 83'250'000 + 5'000'000 * 74},
+      {"three ranges", "1000000", "5000000", {"10", "20", "30"}, 83'250'000 + 4'000'000 * 74 + 64'750'000},
+      {"the holding at the first range's end", "6000000", "7000000", {"10", "20", "30"}, 6'000'000 * 83.25},
+      {"one unit past the first range's end", "5999999", "7000000", {"10", "20", "30"}, 5'999'999 * 83.25 + 74},
+      {"the holding at the second range's end", "1000000", "6000000", {"10", "20", "30"}, 83'250'000 + 5'000'000 * 74},
+      {"one unit past the second range's end",
+       "1000000",
+       "5999999",
+       {"10", "20", "30"},
+       83'250'000 + 4'999'999 * 74 + 64.75},
+  };
+  const auto agree = [&](const char* name, double limit) {
+    EXPECT_EQ(ExchangesLimit(), limit) << name;
+    EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() && std::abs(*TerminalsLimit() - limit) < 0.005; }, 30'000))
+        << name << ": " << TerminalsLimit().value_or(-1);
+  };
+  agree("no range of the firm's own", OwnFundsLimit);
+  for (const auto& test : cases) {
+    Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
+                      {{"FIRMID", Firm},
+                       {"TRDACCID", TrdAcc},
+                       {"ASSET", "USD"},
+                       {"LIMIT1", test.limit1},
+                       {"LIMIT2", test.limit2},
+                       {"DISCOUNT_L1", test.discounts[0]},
+                       {"DISCOUNT_H1", test.discounts[0]},
+                       {"DISCOUNT_L2", test.discounts[1]},
+                       {"DISCOUNT_H2", test.discounts[1]},
+                       {"DISCOUNT_L3", test.discounts[2]},
+                       {"DISCOUNT_H3", test.discounts[2]}});
+    agree(test.name, WithoutDollars + test.dollars);
+  }
 }
 
 TEST_F(RiskParams, TheFirmsOwnBandsShowTheirVolumesInWholeUnitsAndTheirPricesInTheAssetsDecimals) {
