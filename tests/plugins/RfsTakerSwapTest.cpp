@@ -20,9 +20,8 @@ using RfsTakerSwap = test::RfsTakerTest;
 TEST_F(RfsTakerSwap, DealsTheAmountThatTheWindowComesWithSellBuyAndBuySell) {
   TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
-  taker->SetSecType(TfrRfsTaker::TSecType::stSwap);
+  ASSERT_TRUE(ChoseSwaps(taker));
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
-  ASSERT_TRUE(WaitFor([&] { return security->ListSource() && security->ListSource()->Records().Count() > 0; }));
   security->SelectValue("USD_TODTOM");
   ASSERT_EQ(security->KeyValue(), Variant("USD_TODTOM"));
   ASSERT_EQ(test::TextOf(taker, "cbAmount"), "5M");

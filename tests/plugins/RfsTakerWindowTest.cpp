@@ -94,10 +94,8 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
 TEST_F(RfsTakerWindow, AsksForASwapChosenWithTheSwapButtonAndDealsOnItsLegsDifference) {
   TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
-  Click(taker, "SecTypeButton");
-  ASSERT_EQ(test::TextOf(taker, "SecTypeButton"), "SWAP");
+  ASSERT_TRUE(ChoseSwaps(taker));
   auto* security = Child<TVynLookupCombo>(taker, "SecCode");
-  ASSERT_TRUE(WaitFor([&] { return security->ListSource() && security->ListSource()->Records().Count() > 0; }));
   EXPECT_EQ(security->ListSource()->Records().Count(), 1);
   ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "USD_TODTOM"));
   EXPECT_EQ(test::TextOf(taker, "TakeSell"), "Buy/Sell USD");
@@ -499,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, RfsTakerSheet, testing::Values("English", "R
 TEST_P(RfsTakerSheet, ShowsASwapsPricesAndTheDatesOfBothItsLegsWholeOnALaptopAndASmallScreen) {
   TfrRfsTaker* taker = LogOnAndOpenTaker();
   ASSERT_NE(taker, nullptr);
-  Click(taker, "SecTypeButton");
+  ASSERT_TRUE(ChoseSwaps(taker));
   ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "USD_TODTOM"));
   ASSERT_TRUE(Quoted(taker));
   EXPECT_TRUE(Child<QLabel>(taker, "SettleDate2")->isVisible());

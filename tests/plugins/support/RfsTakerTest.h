@@ -57,6 +57,13 @@ protected:
     LogOnBoth();
     return OpenTaker();
   }
+  /// Turns the window to swaps with its button and waits until their list has come: false when it hasn't.
+  [[nodiscard]] bool ChoseSwaps(salvent::TfrRfsTaker* taker) {
+    Click(taker, "SecTypeButton");
+    EXPECT_EQ(TextOf(taker, "SecTypeButton"), "SWAP");
+    auto* security = Child<salvent::TVynLookupCombo>(taker, "SecCode");
+    return WaitFor([&] { return security->ListSource() && security->ListSource()->Records().Count() > 0; });
+  }
   /// Chooses the security, types the amount and the duration and asks for prices.
   void Start(salvent::TfrRfsTaker* taker, const QString& duration = "30", const QString& code = "USDRUB_TOM") {
     auto* security = Child<salvent::TVynLookupCombo>(taker, "SecCode");
