@@ -213,6 +213,38 @@ TEST_F(RiskParams, TheExchangeAndTheTerminalValueTheHoldingAlikeInEachOfTheFirms
                        {"DISCOUNT_H3", test.discounts[2]}});
     agree(test.name, WithoutDollars + test.dollars);
   }
+
+  // Short of six million dollars, with the three ranges: each falls to the account at 92.5 plus the discount of its
+  // range, 101.75, 111 and 120.25.
+  const auto dollars = Simulator.Select("RM_POSN", {{"FIRMID", Firm}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}});
+  ASSERT_EQ(dollars.size(), 1U);
+  Simulator.Put("POSITIONS", {{"FIRMID", Firm},
+                              {"CURRCODE", "USD"},
+                              {"TAG", "CASH"},
+                              {"BANKACCID", BankAcc},
+                              {"POSNGROUP", "D"},
+                              {"OPENBAL", "-6000000"},
+                              {"CURRENTPOS", "-6000000"},
+                              {"PLANNEDPOS", "-6000000"}});
+  Simulator.Put("RM_POSN", {{"FIRMID", Firm},
+                            {"BANKACCID", BankAcc},
+                            {"ASSET", "USD"},
+                            {"DATE", dollars.front().at("DATE")},
+                            {"BALANCE", "-6000000"},
+                            {"PLANNEDCOVERED", "-6000000"}});
+  Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
+                    {{"FIRMID", Firm},
+                     {"TRDACCID", TrdAcc},
+                     {"ASSET", "USD"},
+                     {"LIMIT1", "1000000"},
+                     {"LIMIT2", "5000000"},
+                     {"DISCOUNT_L1", "10"},
+                     {"DISCOUNT_H1", "10"},
+                     {"DISCOUNT_L2", "20"},
+                     {"DISCOUNT_H2", "20"},
+                     {"DISCOUNT_L3", "30"},
+                     {"DISCOUNT_H3", "30"}});
+  agree("short", WithoutDollars - 101'750'000 - 4'000'000 * 111 - 120'250'000);
 }
 
 TEST_F(RiskParams, TheFirmsOwnBandsShowTheirVolumesInWholeUnitsAndTheirPricesInTheAssetsDecimals) {
