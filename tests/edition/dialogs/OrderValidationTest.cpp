@@ -1,3 +1,6 @@
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <gmock/gmock.h>
 
 #include "settings/Settings.h"
@@ -17,17 +20,13 @@ namespace {
 using namespace test;
 using namespace testing;
 
-/// The practice trader's criteria of a board on a laptop's screen at 200%, in each language.
-struct OrderValidationOnALaptop : EditionTest, WithParamInterface<const char*> {};
-
-TEST_P(OrderValidationOnALaptop, ShowsAFewRowsOfTheCriteriaWithNothingScrolling) {
-  Settings().Globals().Language = GetParam();
-  LogOn();
-  // Criteria of four securities of a board, which the grid shows with the column of their codes.
-  const TVynTable& securities = *Main->MainStore().Tables().GetTable("SECURITIES");
-  ASSERT_GT(securities.Records().Count(), 0);
+/// Criteria of four securities of the first board of the practice exchange, which the grid shows with the column of
+/// their codes; the board.
+QString AddCriteriaOfABoard(TVynStore& store) {
+  const TVynTable& securities = *store.Tables().GetTable("SECURITIES");
+  if (securities.Records().Count() == 0) return {};
   const QString board = securities.Records()[0]->AsString("SECBOARD");
-  TVynTable& criteria = *Main->MainStore().Tables().GetTable("SYS_VALIDATION");
+  TVynTable& criteria = *store.Tables().GetTable("SYS_VALIDATION");
   for (int index = 0, added = 0; index < securities.Records().Count() && added < 4; ++index) {
     const TVynRecord* security = securities.Records()[index];
     if (security->AsString("SECBOARD") != board) continue;
@@ -39,6 +38,17 @@ TEST_P(OrderValidationOnALaptop, ShowsAFewRowsOfTheCriteriaWithNothingScrolling)
     criteria.Records().Add(std::move(row));
     ++added;
   }
+  return board;
+}
+
+/// The practice trader's criteria of a board on a laptop's screen at 200%, in each language.
+struct OrderValidationOnALaptop : EditionTest, WithParamInterface<const char*> {};
+
+TEST_P(OrderValidationOnALaptop, ShowsAFewRowsOfTheCriteriaWithNothingScrolling) {
+  Settings().Globals().Language = GetParam();
+  LogOn();
+  const QString board = AddCriteriaOfABoard(Main->MainStore());
+  const TVynTable& criteria = *Main->MainStore().Tables().GetTable("SYS_VALIDATION");
   ASSERT_GE(criteria.Records().Count(), 3);
   Main->SetBounds(ZoomedLaptopScreen().availableGeometry());
   OpenTable("Secs");
@@ -69,6 +79,35 @@ TEST_P(OrderValidationOnALaptop, ShowsAFewRowsOfTheCriteriaWithNothingScrolling)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, OrderValidationOnALaptop, Values("English", "Russian"));
+
+/// The practice trader's criteria of a board on the ordinary screen, in each language.
+struct OrderValidationOnTheDesktop : EditionTest, WithParamInterface<const char*> {};
+
+TEST_P(OrderValidationOnTheDesktop, WidensToShowTheCodesOfTheSecuritiesThatComeIntoViewWithEveryOtherColumn) {
+  Settings().Globals().Language = GetParam();
+  LogOn();
+  const QString board = AddCriteriaOfABoard(Main->MainStore());
+  ASSERT_FALSE(board.isEmpty());
+  OpenTable("Secs");
+  Modals.Drive([&](TForm& dialog) {
+    // The dialog opens on the security of the table's row; the user clears it to see the whole board's criteria.
+    auto* grid = Child<TVynGrid>(&dialog, "ParamList");
+    ASSERT_FALSE(grid->Columns().Find("SECCODE.TEXT")->Visible());
+    auto* security = dialog.findChild<TfrmTransElemSec*>("frmSec");
+    security->BoardLookup()->SetKeyValue(board);
+    security->SecLookup()->SetKeyValue(Variant());
+    Settle();
+    Picture(&dialog, QString("order-validation-desktop-%1").arg(GetParam()));
+    EXPECT_TRUE(grid->Columns().Find("SECCODE.TEXT")->Visible());
+    EXPECT_THAT(ScrolledAcross(dialog), IsEmpty());
+    EXPECT_LE(grid->GetDesiredWidth(), grid->width()) << "the columns want " << grid->GetDesiredWidth();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(dialog.frameGeometry()));
+    Click(&dialog, "Cancel");
+  });
+  Action("ValidationSetup").Execute();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OrderValidationOnTheDesktop, Values("English", "Russian"));
 
 }  // namespace
 }  // namespace salvent

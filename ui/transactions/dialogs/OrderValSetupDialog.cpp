@@ -263,8 +263,16 @@ void TdlgOrderValidationSetup::UpdateColumns() {
   const bool shown = CurrentSec().isEmpty();
   const bool appears = shown && !security->Visible();
   security->SetVisible(shown);
-  // Where the columns keep to the least that shows them, so do the codes that come into view.
-  if (appears && ParamList->Tight()) security->SetWidth(security->LeastWholeWidth(0));
+  if (!appears) return;
+  // The codes that come into view fit their texts, or keep to the least that shows them where the other columns do;
+  // the dialog widens to show them too, within the screen, unless the user has sized it: a second time for the bar
+  // that scrolls the criteria down, where the first brings it.
+  security->SetWidth(ParamList->Tight() ? security->LeastWholeWidth(0) : security->OptimalWidth(0));
+  if (!fFitted || HasStoredSize(*this)) return;
+  for (int round = 0; round < 2; ++round) {
+    ParamList->UpdateLayout();
+    ExpandFormToFitGrid(this, ParamList);
+  }
 }
 
 void TdlgOrderValidationSetup::BoardChanged(TVynRecord* boardRow) {
