@@ -628,6 +628,20 @@ TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSecurityThatTheTraderChoseBeforeI
   EXPECT_EQ(StartedWith(taker, "SECCODE"), "EURRUB_TOM");
 }
 
+TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSecurityThatTheTraderChoseByTheArrowKeysAloneBeforeItsLoadsEnded) {
+  TfrRfsTaker* taker = OpenTakerBeforeItsLoadsEnd();
+  ASSERT_NE(taker, nullptr);
+  auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+  const QString shown = VarToStr(security->KeyValue());
+  test::Press(security, "Up, Tab");
+  const QString chosen = VarToStr(security->KeyValue());
+  ASSERT_NE(chosen, shown);
+
+  ASSERT_TRUE(LetItsLoadsEnd(taker));
+  EXPECT_EQ(VarToStr(security->KeyValue()), chosen);
+  EXPECT_EQ(StartedWith(taker, "SECCODE"), chosen.toStdString());
+}
+
 /// The trader chooses a swap, with an amount, a duration and a side, before the window's load of the securities has
 /// ended: in the session's list that it shows, or before any list came.
 struct TakerChoiceBeforeTheLoad : WhatWasChosenInRfs, testing::WithParamInterface<bool> {
