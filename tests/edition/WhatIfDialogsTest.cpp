@@ -502,6 +502,46 @@ TEST_F(WhatIfDialogs, TellWhatIsLeftOfTheFreeCurrencyAfterTheAmountsTypedIn) {
   EXPECT_TRUE(WaitFor([&] { return Modals.LastText().contains("all currencies except one"); }));
 }
 
+// An amount pasted at the edges of what the grid takes: two decimals, with a point or a comma and blanks around, and
+// nothing; a third decimal, an exponent, a sign or fifteen integer digits are refused, and the amount before stays.
+TEST_F(WhatIfDialogs, TakeAWithdrawalPastedAtTheEdgesOfItsDigitsAndRefuseOnePast) {
+  auto* dialog = OpenFromMenu<TdlgWdAssetsMultipleCurrs>("CalcWdAssetsMultipleCurrs");
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(WaitFor([&] { return CurrencyOf(*dialog, "CNY") != nullptr; }, 30'000));
+  auto* grid = Child<TTextNodeTree>(dialog, "vtCurrs");
+  const int yuan = static_cast<int>(CurrencyOf(*dialog, "CNY") - dialog->Currencies().data());
+  constexpr double refused = -1;
+  const struct {
+    const char* pasted;
+    double required;
+  } cases[] = {
+      {"9999999999999.99", 9'999'999'999'999.99},
+      {"100000000000000", refused},
+      {" 1234,5 ", 1234.5},
+      {"0.005", refused},
+      {"-1", refused},
+      {"1e3", refused},
+      {"0", 0},
+  };
+  double before = 0;
+  for (const auto& [pasted, required] : cases) {
+    SCOPED_TRACE(pasted);
+    Modals.Clear();
+    if (required == refused) Modals.Answer(mrClose);
+    grid->setFocus();
+    grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, yuan), 2);
+    QApplication::clipboard()->setText(pasted);
+    Press(grid, "Ctrl+V");
+    Settle();
+    const TCurrency* currency = CurrencyOf(*dialog, "CNY");
+    ASSERT_EQ(Modals.Shown().size(), required == refused ? 1u : 0u);
+    if (required == refused) EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Invalid number entered"));
+    EXPECT_TRUE(currency->Specified);
+    EXPECT_DOUBLE_EQ(currency->Required, required == refused ? before : required);
+    before = currency->Required;
+  }
+}
+
 TEST_F(WhatIfDialogs, AskTheCommissionOfAPlannedOrderOnceAndKeepItWithTheOrder) {
   TVynRecord* order = PlanOrder("NRTH001CURR1");
   const std::uint32_t id = order->RowID();
