@@ -1,11 +1,13 @@
 #include "store/import/ImportValues.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
 #include "platform/DateTime.h"
+#include "platform/Format.h"
 #include "platform/FormatSettings.h"
 #include "store/import/ImportTexts.h"
 #include "store/import/ImportTypes.h"
@@ -83,6 +85,19 @@ std::pair<std::int64_t, std::int64_t> IntegerRange(TVynDataType type) {
   }
 }
 
+/// A number with a fraction is refused for a whole-number column, rather than stored rounded: a packet's 10,5 lots
+/// would otherwise become 10. A fraction of zeros, in either decimal mark, changes nothing and is taken.
+Variant WholeNumber(const Variant& value) {
+  std::int64_t integer = 0;
+  double number = 0;
+  if (!value.IsString() || TryStrToInt64(value.ToString(), integer) || !TryStrToFloat(NumberText(value), number) ||
+      !std::isfinite(number)) {
+    return value;
+  }
+  if (number != std::trunc(number)) throw EImportColumnError(iidImportDecimOvf());
+  return std::abs(number) < 0x1p63 ? Variant(static_cast<std::int64_t>(number)) : value;
+}
+
 /// A number that the file holds for a column too narrow for it is refused, rather than stored as another.
 void CheckIntegerRange(TVynDataType type, const Variant& value) {
   std::int64_t number = 0;
@@ -115,13 +130,15 @@ void StoreImportedValue(TVynRecord& row, const TVynColumn& column, const Variant
   if (type == dtBoolean) return row.SetDataC(&column, value.ToString() == "Y");
   if (VynDateTimeTypes.Has(type)) return row.SetDataC(&column, Variant::Date(ToDate(value)));
   if ((VynNumericTypes - VynIntegerTypes).Has(type)) return row.SetDataC(&column, ToNumber(row, column, value));
-  if (VynIntegerTypes.Has(type)) CheckIntegerRange(type, value);
   if (type == dtCustomData) {
     if (column.CustomData()) row.SetDataC(&column, Variant::Object(column.CustomData()->FromVariant(&column, value)));
     return;
   }
+  const bool isWhole = VynIntegerTypes.Has(type);
+  const Variant stored = isWhole ? WholeNumber(value) : value;
+  if (isWhole) CheckIntegerRange(type, stored);
   if (column.Length() > 0 && value.ToString().size() > column.Length()) throw EImportColumnError(iidImportLengthOvf());
-  row.SetDataC(&column, value);
+  row.SetDataC(&column, stored);
 }
 
 }  // namespace salvent

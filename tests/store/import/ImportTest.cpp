@@ -78,6 +78,26 @@ TEST(TextImport, RefusesAWholeNumberThatItsColumnCantHold) {
                           "Error in line #5, column \"C\":\r\ninvalid value."));
 }
 
+// A quantity of 10,5 lots is no quantity of 10 lots: the fraction is refused where the store would round it away.
+TEST(TextImport, RefusesAFractionForAWholeNumberColumnWhicheverTheDecimalMark) {
+  for (const char* region : {"en-US", "ru-RU"}) {
+    SCOPED_TRACE(region);
+    const TScopedFormats formats(region, "en-US");
+    const TestTable table("N int, Q int64");
+    Importer importer(table);
+
+    EXPECT_EQ(importer.Load("N\tQ\n10.5\n10,5\n-0.5\n\t2.5\n7.0\t7,00\n1e3\t-12\n"), irPartial);
+
+    EXPECT_THAT(ValuesOf(table.get(), "N"), ElementsAre(7, 1000));
+    EXPECT_THAT(ValuesOf(table.get(), "Q"), ElementsAre(std::int64_t{7}, std::int64_t{-12}));
+    const std::string fraction = "too many digits after decimal separator.";
+    EXPECT_THAT(importer.Messages, ElementsAre("Error in line #1, column \"N\":\r\n" + fraction,
+                                               "Error in line #2, column \"N\":\r\n" + fraction,
+                                               "Error in line #3, column \"N\":\r\n" + fraction,
+                                               "Error in line #4, column \"Q\":\r\n" + fraction));
+  }
+}
+
 TEST(TextImport, NamesTheColumnOfAValueThatIsNoNumberOrDate) {
   const TestTable table("N int, F fixed, D double, AT datetime");
   Importer importer(table);
