@@ -1,5 +1,7 @@
 #include "ui/transactions/frames/TransElemTrdAccFrame.h"
 
+#include <QScopedValueRollback>
+
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "settings/valuesets/ValueSets.h"
@@ -127,6 +129,7 @@ void TfrmTransElemTrdAcc::SetTrdAccLevel(TTrdAccLevel level) {
 
 void TfrmTransElemTrdAcc::RefilterAccounts(TKelmaJob* job) {
   if (TVynView* view = lcTrdAcc->ListSource()) {
+    const QScopedValueRollback showing(fShowing, true);
     if (view->Filter() == fTrdAccFilter) {
       view->Refresh();
     } else {
@@ -136,8 +139,8 @@ void TfrmTransElemTrdAcc::RefilterAccounts(TKelmaJob* job) {
   }
   if (!job || fLoadLevel == 0 || --fLoadLevel > 0) return;
   const Variant value = std::exchange(fLoadValue, {});
-  // An account that the user chose from the list while the others loaded stays: only a value given meanwhile, or none
-  // chosen at all, waited for the load.
+  // An account chosen from the list while the others loaded stays: only a value given after it, or none chosen at all,
+  // waited for the load.
   if (VarToStr(value).isEmpty() && lcTrdAcc->CurrentRow()) return;
   SelectValue(value);
 }
@@ -181,6 +184,7 @@ void TfrmTransElemTrdAcc::DisplayDefaultsForSecurity() {
 }
 
 void TfrmTransElemTrdAcc::DisplayAccount(const Variant& value, bool clear) {
+  const QScopedValueRollback showing(fShowing, true);
   if (!VarToStr(value).isEmpty() && ListHolds(lcTrdAcc, value, "TRDACCID")) return lcTrdAcc->SetKeyValue(value);
   if (const Variant only = OnlyKey(lcTrdAcc); VarAssigned(only)) return lcTrdAcc->SetKeyValue(only);
   if (clear) lcTrdAcc->SetKeyValue({});
@@ -201,6 +205,8 @@ void TfrmTransElemTrdAcc::ShowTrdAccHint(const QString& text) {
 }
 
 void TfrmTransElemTrdAcc::TrdAccChanged() {
+  // An account chosen while others load, by the user or by the dialog, is a later word than one given before it.
+  if (fLoadLevel > 0 && !fShowing && lcTrdAcc->CurrentRow()) fLoadValue = {};
   ShowTrdAccHint(lcTrdAcc->RowIndex() >= 0 ? GetTrdAccHint() : QString());
   ReportChange(lcTrdAcc);
 }
@@ -244,6 +250,7 @@ void TfrmTransElemTrdAcc::SecurityChanged(TVynRecord* secRow, std::int64_t order
 void TfrmTransElemTrdAcc::ValueSetChanged(bool used, TValueSetTypes types) {
   TfrmBaseTransElem::ValueSetChanged(used, types);
   if (!ValueSet || !types.Has(ValueSet->Id())) return;
+  const QScopedValueRollback showing(fShowing, true);
   if (TVynView* view = lcTrdAcc->ListSource()) view->Refresh();
   FitDropDownCount(lcTrdAcc);
 }

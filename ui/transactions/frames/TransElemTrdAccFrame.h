@@ -114,7 +114,10 @@ private:
   QString fPosCodeName = "BANKACCID";
   QString fTrdAccFilter;
   int fLoadLevel = 0;
+  /// The account to show once the loads end; one chosen meanwhile, as the frame does not show it itself, replaces it.
   Variant fLoadValue;
+  /// The frame itself is changing the list or the choice.
+  bool fShowing = false;
   std::unique_ptr<TParamsFilter> fTrdAccFirmFilter;
   TTrdAccLevel fTrdAccLevel = taclAll;
 };

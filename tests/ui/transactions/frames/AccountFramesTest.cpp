@@ -33,6 +33,26 @@ struct AccountFrames : FrameTest {
   AccountFrames() {
     for (const char* table : {"FIRMS", "TRDACC", "CLIENTCODES", "TRDACC_CLIENTCODE"}) Session.Open(table);
   }
+
+  /// The frame asks for the accounts of `firm`, which the exchange holds back, and is brought back to the user's own.
+  void HoldBackTheAccountsOf(TfrmTransElemTrdAcc* frame, const QString& firm) {
+    auto& gateway = Session.Simulator.Trading();
+    const int opened = gateway.Count(simulator::Request::OpenTable);
+    gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
+    frame->SetFirmID(firm);
+    // Resuming frees only a request that has arrived: one still on its way would stall for good.
+    ASSERT_TRUE(gateway.WaitFor(simulator::Request::OpenTable, opened + 1));
+    frame->SetFirmID("NRTH00100000");
+  }
+
+  /// Lets the held accounts come, and waits until the frame has seen them.
+  bool LetTheAccountsOf(TfrmTransElemTrdAcc* frame, const QString& firm) {
+    // A load asked for after the frame's ends after it.
+    bool loaded = false;
+    Session->LoadTable("TRDACC", TVynParams{{"FIRMID", firm}}, false, {frame, [&](TKelmaJob&) { loaded = true; }});
+    Session.Simulator.Trading().Resume();
+    return WaitFor([&] { return loaded; });
+  }
 };
 
 TEST_F(AccountFrames, OfferTheFirmsAccountsWithTheirBankAccounts) {
@@ -53,27 +73,38 @@ TEST_F(AccountFrames, OfferTheFirmsAccountsWithTheirBankAccounts) {
 TEST_F(AccountFrames, KeepTheAccountThatTheUserChoseWhileAnotherFirmsAccountsLoaded) {
   auto* frame = OpenFrame<TfrmTransElemTrdAcc>();
   ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 2; }));
-  auto& gateway = Session.Simulator.Trading();
-  const int opened = gateway.Count(simulator::Request::OpenTable);
-  gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
-  frame->SetFirmID("HRBR00200000");
-  // Resuming frees only a request that has arrived: one still on its way would stall for good.
-  ASSERT_TRUE(gateway.WaitFor(simulator::Request::OpenTable, opened + 1));
+  ASSERT_NO_FATAL_FAILURE(HoldBackTheAccountsOf(frame, "HRBR00200000"));
   // Back to his own firm while the other's accounts load, the user takes the second of his accounts by keyboard.
-  frame->SetFirmID("NRTH00100000");
   ASSERT_EQ(ListCount(frame->Lookup()), 2);
   frame->Lookup()->setFocus();
   Press(frame->Lookup(), "Down, Down");
   ASSERT_EQ(frame->Lookup()->KeyValue(), Variant(ClientsAccount));
 
-  // A load asked for after the frame's ends after it.
-  bool loaded = false;
-  const TVynParams harbour{{"FIRMID", "HRBR00200000"}};
-  Session->LoadTable("TRDACC", harbour, false, {frame, [&](TKelmaJob&) { loaded = true; }});
-  gateway.Resume();
-  ASSERT_TRUE(WaitFor([&] { return loaded; }));
+  ASSERT_TRUE(LetTheAccountsOf(frame, "HRBR00200000"));
   EXPECT_EQ(VarToStr(frame->Lookup()->KeyValue()), ClientsAccount);
   EXPECT_EQ(VarToStr(Gathered(Host).Get("ACCOUNT")), ClientsAccount);
+}
+
+TEST_F(AccountFrames, KeepTheAccountThatTheUserChoseAfterTheDialogGaveOneWhileAnotherFirmsAccountsLoaded) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAcc>();
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 2; }));
+  ASSERT_NO_FATAL_FAILURE(HoldBackTheAccountsOf(frame, "HRBR00200000"));
+  // The dialog gives its own account, which waits for the load; the user then takes the other by keyboard.
+  frame->SelectValue(OwnAccount);
+  frame->Lookup()->setFocus();
+  Press(frame->Lookup(), "Down, Down");
+  ASSERT_EQ(frame->Lookup()->KeyValue(), Variant(ClientsAccount));
+
+  ASSERT_TRUE(LetTheAccountsOf(frame, "HRBR00200000"));
+  EXPECT_EQ(VarToStr(frame->Lookup()->KeyValue()), ClientsAccount);
+  EXPECT_EQ(VarToStr(Gathered(Host).Get("ACCOUNT")), ClientsAccount);
+
+  // One that the dialog gives after the user's pick, while accounts load again, is the later word, and stands.
+  ASSERT_NO_FATAL_FAILURE(HoldBackTheAccountsOf(frame, "LRCH00300000"));
+  frame->Lookup()->SetKeyValue(ClientsAccount);
+  frame->SelectValue(OwnAccount);
+  ASSERT_TRUE(LetTheAccountsOf(frame, "LRCH00300000"));
+  EXPECT_EQ(VarToStr(frame->Lookup()->KeyValue()), OwnAccount);
 }
 
 TEST_F(AccountFrames, KeepTheAccountOfAnAmendedOrder) {
