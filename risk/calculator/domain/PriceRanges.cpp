@@ -47,24 +47,22 @@ TRMRisks TRMPriceRanges::GetMarketRisk(const TRMPriceLevels* custom, const TRMIn
   const bool widens = individual && !zeroRtL && !custom;
   const TRMPriceLevels& applied = custom ? *custom : fItems;
 
-  // Each side walks all of its own levels: the market risk those that apply, the spread risk the exchange's. A custom
-  // level past the exchange's last one is valued around the last central rate, so that the firm's last range stays
-  // open-ended and its discount holds for everything above its start.
+  // The market risk walks every level that applies; the spread risk the exchange's levels paired with them, so as many
+  // as the smaller count. A custom level past the exchange's last one is valued around the last central rate, so that
+  // the firm's last range stays open-ended and its discount holds for everything above its start.
   TRMRisks risks;
   TVolumeLevels marketLevels(std::abs(quantity)), spreadLevels(std::abs(quantity));
-  auto next = custom ? applied.find(1) : applied.begin();
   const TRMPriceRange* own = nullptr;
-  for (auto ownNext = fItems.begin(); next != applied.end() || ownNext != fItems.end();) {
-    const bool hasOwn = ownNext != fItems.end();
-    if (hasOwn) own = &(ownNext++)->second;
+  auto ownNext = fItems.begin();
+  for (auto next = custom ? applied.find(1) : applied.begin(); next != applied.end(); ++next) {
+    const bool paired = ownNext != fItems.end();
+    if (paired) own = &(ownNext++)->second;
     if (!own) break;
-    if (next != applied.end()) {
-      const TRMPriceRange& range = (next++)->second;
-      double price = AdversePrice(range, isLong, zeroRtL);
-      if (widens) price = Widened(price, own->RcRub, individual->KProduct(), isLong);
-      risks.MarketRisk += marketLevels.Take(range.Limit) * (own->RcRub - price);
-    }
-    if (hasOwn) risks.SpreadRisk += spreadLevels.Take(own->Limit) * (own->RcRub - AdversePrice(*own, isLong, zeroRtL));
+    const TRMPriceRange& range = next->second;
+    double price = AdversePrice(range, isLong, zeroRtL);
+    if (widens) price = Widened(price, own->RcRub, individual->KProduct(), isLong);
+    risks.MarketRisk += marketLevels.Take(range.Limit) * (own->RcRub - price);
+    if (paired) risks.SpreadRisk += spreadLevels.Take(own->Limit) * (own->RcRub - AdversePrice(*own, isLong, zeroRtL));
   }
   return risks;
 }

@@ -43,9 +43,9 @@ TEST(RiskAsset, MarketRiskGrowsLevelByLevel) {
   EXPECT_THAT(risks(15, &fourfold), FieldsAre(10 * 40 + 5 * 100, 250));
   EXPECT_THAT(risks(15, &toZero), FieldsAre(1500, 1500));
   EXPECT_THAT(risks(-15, &toZero), FieldsAre(-450, -450));
-  // The one custom range ends at 5 and leaves the rest without market risk, but the spread risk takes both of the
-  // exchange's levels.
-  EXPECT_THAT(risks(15, &fourfold, custom.Get("USD")), FieldsAre(5 * 50, 10 * 10 + 5 * 30));
+  // The one custom range ends at 5 and leaves the rest without market risk; the spread risk takes the exchange's first
+  // level alone, the one paired with it.
+  EXPECT_THAT(risks(15, &fourfold, custom.Get("USD")), FieldsAre(5 * 50, 10 * 10));
 
   asset.PriceRanges.Update(1, 25, true);
   EXPECT_THAT(risks(-2), FieldsAre(-50, -50));
@@ -82,6 +82,7 @@ TEST(RiskAsset, TheLastOfAFirmsOwnRangesHoldsForAllAboveItsStartWhateverTheExcha
       {"the exchange's levels, one past the first's end", none, 10'000'001, 46'250'007.4, 46'250'007.4},
       {"the exchange's levels, short", none, -6'000'000, -33'300'000, -33'300'000},
       {"one range", one, 6'000'000, 55'500'000, 27'750'000},
+      {"one range, past the exchange's first level", one, 12'000'000, 111'000'000, 46'250'000},
       {"two ranges", two, 6'000'000, 9'250'000 + 92'500'000, 27'750'000},
       {"two ranges, at the first's end", two, 1'000'000, 9'250'000, 4'625'000},
       {"two ranges, one past the first's end", two, 1'000'001, 9'250'018.5, 4'625'004.625},
@@ -95,7 +96,8 @@ TEST(RiskAsset, TheLastOfAFirmsOwnRangesHoldsForAllAboveItsStartWhateverTheExcha
   for (const auto& test : cases) {
     const TRMRisks risks = dollar.PriceRanges.GetMarketRisk(test.custom.Get("USD"), nullptr, test.quantity);
     EXPECT_NEAR(risks.MarketRisk, test.marketRisk, 1e-6) << test.name;
-    EXPECT_NEAR(risks.SpreadRisk, test.spreadRisk, 1e-6) << test.name << ": the exchange's levels alone";
+    EXPECT_NEAR(risks.SpreadRisk, test.spreadRisk, 1e-6)
+        << test.name << ": the exchange's levels paired with those that apply";
   }
 }
 
