@@ -728,6 +728,15 @@ TEST_F(WhatIfDialogsInRussian, ShowTheSingleLimitOfTheExchangeWithTheFirmsThreeO
       << Text(dialog, "edTotal").toStdString();
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
   Picture(dialog, "DisplayUTLThreeOwnRanges");
+
+  // A thousand dollars more of collateral fall in the third range too: 64,750 roubles at worst.
+  auto* planned = OpenFromMenu<TdlgPlannedOpsEx>("CalcPlannedOps");
+  ASSERT_TRUE(planned);
+  EXPECT_EQ(FigureOf(planned, "lbUnifiedLimitAfter"), MoneyToDisplayStr(Limit, true, 2));
+  Fill(planned, "neAssetsUSD", "1000");
+  EXPECT_TRUE(WaitFor([&] {
+    return Text(planned, "lbUnifiedLimitAfter") == MoneyToDisplayStr(Limit + 64'750, true, 2);
+  })) << Text(planned, "lbUnifiedLimitAfter").toStdString();
 }
 
 TEST_F(WhatIfDialogsInRussian, ReadTheAmountsTypedInAndCopyThemAsTheTablesDo) {
