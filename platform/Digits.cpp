@@ -10,17 +10,34 @@
 
 namespace salvent {
 
+namespace {
+
+/// Reads the "d.ddde±x" text of a magnitude.
+TDigits FromScientific(const char* buffer, bool negative) {
+  const std::string_view text = buffer;
+  const std::size_t mark = text.find('e');
+  TDigits result;
+  std::ranges::remove_copy(text.substr(0, mark), std::back_inserter(result.Digits), '.');
+  result.Exponent = std::atoi(buffer + mark + 1) + 1;
+  result.Negative = negative;
+  return result;
+}
+
+}  // namespace
+
 TDigits TDigits::FromDouble(double value, int precision) {
   precision = std::clamp(precision, 1, std::numeric_limits<double>::max_digits10 + 1);
   char buffer[32] = {};
   std::to_chars(buffer, std::end(buffer), std::abs(value), std::chars_format::scientific, precision - 1);
-  const std::string_view text = buffer;
-  const std::size_t mark = text.find('e');
+  TDigits result = FromScientific(buffer, value < 0);
+  result.Normalize();
+  return result;
+}
 
-  TDigits result;
-  std::ranges::remove_copy(text.substr(0, mark), std::back_inserter(result.Digits), '.');
-  result.Exponent = std::atoi(buffer + mark + 1) + 1;
-  result.Negative = value < 0;
+TDigits TDigits::Shortest(double value) {
+  char buffer[32] = {};
+  std::to_chars(buffer, std::end(buffer), std::abs(value), std::chars_format::scientific);
+  TDigits result = FromScientific(buffer, value < 0);
   result.Normalize();
   return result;
 }

@@ -12,6 +12,8 @@ namespace salvent {
 struct TDigits {
   /// Rounds to `precision` significant digits.
   static TDigits FromDouble(double value, int precision);
+  /// The fewest digits that read back as the same double.
+  static TDigits Shortest(double value);
   static TDigits FromFixed(TFixed value);
 
   bool IsZero() const { return Digits.empty(); }

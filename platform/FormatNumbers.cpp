@@ -175,6 +175,9 @@ QString FloatToStrFixed(double value, int decimals, bool thousands, const TForma
   if (!std::isfinite(value)) return NonFiniteToStr(value);
   decimals = std::clamp(decimals, 0, MaxFixedScale);
   TDigits number = TDigits::FromDouble(value, DoublePrecision);
+  // Fifteen digits would cut into the decimals of a large amount (12345678901234.56 would become ...234.60, and
+  // 99999999999999.98 a digit longer): there the double's own shortest digits are rounded instead.
+  if (number.Exponent + decimals > DoublePrecision) number = TDigits::Shortest(value);
   number.RoundToDecimals(decimals);
   return Plain(number, decimals, thousands, settings);
 }

@@ -503,7 +503,8 @@ TEST_F(WhatIfDialogs, TellWhatIsLeftOfTheFreeCurrencyAfterTheAmountsTypedIn) {
 }
 
 // An amount pasted at the edges of what the grid takes: two decimals, with a point or a comma and blanks around, and
-// nothing; a third decimal, an exponent, a sign or fifteen integer digits are refused, and the amount before stays.
+// nothing, and fourteen integer digits keep their cents; a third decimal, an exponent, a sign or fifteen integer digits
+// are refused, and the amount before stays.
 TEST_F(WhatIfDialogs, TakeAWithdrawalPastedAtTheEdgesOfItsDigitsAndRefuseOnePast) {
   auto* dialog = OpenFromMenu<TdlgWdAssetsMultipleCurrs>("CalcWdAssetsMultipleCurrs");
   ASSERT_TRUE(dialog);
@@ -516,6 +517,10 @@ TEST_F(WhatIfDialogs, TakeAWithdrawalPastedAtTheEdgesOfItsDigitsAndRefuseOnePast
     double required;
   } cases[] = {
       {"9999999999999.99", 9'999'999'999'999.99},
+      {"12345678901234.56", 12'345'678'901'234.56},
+      {"-12345678901234.56", refused},
+      {"99999999999999.98", 99'999'999'999'999.98},
+      {"99999999999999,90", 99'999'999'999'999.90},
       {"100000000000000", refused},
       {" 1234,5 ", 1234.5},
       {"0.005", refused},

@@ -49,6 +49,34 @@ TEST(Format, AppliesNumberMasks) {
   EXPECT_EQ(FormatFixed(",0.00", {MAX_INT64, 3}), "9,223,372,036,854,775.81");
 }
 
+// Fifteen significant digits end before the cents of an amount with 14 integer digits; such an amount keeps the
+// digits the double holds, while smaller ones round as before (1.005 is a tie).
+TEST(Format, KeepsTheCentsOfAmountsWithFourteenIntegerDigits) {
+  const TFormatSettings russian = TFormatSettings::FromLocale(QLocale("ru-RU"));
+  const struct {
+    double value;
+    bool thousands;
+    QString text;
+  } cases[] = {{12'345'678'901'234.56, false, "12345678901234.56"},
+               {-12'345'678'901'234.56, false, "-12345678901234.56"},
+               {99'999'999'999'999.98, false, "99999999999999.98"},
+               // No double lies nearer to this than ...984375.
+               {99'999'999'999'999.99, false, "99999999999999.98"},
+               {12'345'678'901'234.50, true, "12,345,678,901,234.50"},
+               {100'000'000'000'000, false, "100000000000000.00"},
+               {1e19, false, "10000000000000000000.00"},
+               {1234567890123.455, false, "1234567890123.46"},
+               {1.005, false, "1.01"},
+               {0.1 + 0.2, false, "0.30"},
+               {-0.004, false, "0.00"}};
+  for (const auto& [value, thousands, text] : cases) {
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_EQ(FloatToStrFixed(value, 2, thousands, TFormatSettings::Invariant()), text);
+  }
+  EXPECT_EQ(FloatToStrFixed(12'345'678'901'234.56, 2, true, russian), "12\u00A0345\u00A0678\u00A0901\u00A0234,56");
+  EXPECT_EQ(Format("%.2f", 12'345'678'901'234.56), "12345678901234.56");
+}
+
 TEST(Format, ReadsNumbers) {
   EXPECT_EQ(StrToInt(u" -2147483648"), INT_MIN);
   EXPECT_EQ(StrToInt(u"$FFFFFFFF"), -1);
