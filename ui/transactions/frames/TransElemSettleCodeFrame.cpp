@@ -188,9 +188,14 @@ void TfrmTransElemSettleCode::SettleCodesLoaded(bool success, const TVynParams& 
     return;
   }
   if (success) UpdateListSource(dialog->EffectiveSecRow());
-  if (VarAssigned(fSettleCodeValue)) {
-    lcSettleCode->SetKeyValue(std::exchange(fSettleCodeValue, {}));
-    if (lcSettleCode->RowIndex() < 0) lcSettleCode->SetKeyValue({});
+  // The code chosen when the user asked for the security's codes again comes back, unless he has chosen or typed
+  // another one meanwhile.
+  if (const Variant asked = std::exchange(fSettleCodeValue, {}); VarAssigned(asked)) {
+    const QString shown = VarToStr(lcSettleCode->Value());
+    if (shown.isEmpty() || shown == VarToStr(asked)) {
+      lcSettleCode->SetKeyValue(asked);
+      if (lcSettleCode->RowIndex() < 0) lcSettleCode->SetKeyValue({});
+    }
   }
   const bool reload = std::exchange(fSettleCodeReload, false);
   ISecSettleCodes* service = Service();

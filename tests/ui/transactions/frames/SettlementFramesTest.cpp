@@ -98,6 +98,34 @@ TEST_F(SettlementFrames, TakeAnyTypedCodeIntoAPacket) {
   EXPECT_FALSE(frame->Lookup()->isEnabled());
 }
 
+TEST_F(SettlementFrames, KeepTheCodeThatTheUserTypedWhileTheSecuritysCodesWereAskedAgain) {
+  auto* frame = OpenWith(dmPacket);
+  Choose("CNGD", "USDRUB_TOM");
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 3; }));
+  frame->Lookup()->SetKeyValue("T2");
+  auto& gateway = Session.Simulator.Trading();
+  const int opened = gateway.Count(simulator::Request::OpenTable);
+  gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
+  Click(frame, "QuerySecSettleCodes");
+  // Resuming frees only a request that has arrived: one still on its way would stall for good.
+  ASSERT_TRUE(gateway.WaitFor(simulator::Request::OpenTable, opened + 1));
+  Fill(frame->Lookup(), "T1");
+
+  gateway.Resume();
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 3; }));
+  Settle();
+  EXPECT_EQ(VarToStr(Gathered(Host).Get("SETTLECODE")), "T1");
+
+  // Left alone meanwhile, the code comes back with the codes.
+  gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
+  Click(frame, "QuerySecSettleCodes");
+  ASSERT_TRUE(gateway.WaitFor(simulator::Request::OpenTable, opened + 2));
+  gateway.Resume();
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 3; }));
+  Settle();
+  EXPECT_EQ(VarToStr(Gathered(Host).Get("SETTLECODE")), "T1");
+}
+
 TEST_F(SettlementFrames, DescribeTheSettlementOfTheChosenSecurity) {
   auto* info = OpenWith<TfrmTransElemSettleInfo>();
   Choose("DVNQ", "USDRUB_TOM");
