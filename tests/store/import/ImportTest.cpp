@@ -78,23 +78,48 @@ TEST(TextImport, RefusesAWholeNumberThatItsColumnCantHold) {
                           "Error in line #5, column \"C\":\r\ninvalid value."));
 }
 
-// A quantity of 10,5 lots is no quantity of 10 lots: the fraction is refused where the store would round it away.
+// A quantity of 10,5 lots is no quantity of 10 lots: the fraction is refused where the store would round it away,
+// whichever mark the program's language and the computer's region give. Digits grouped with a comma or a blank were
+// never taken for a whole number and are refused too, rather than read as 1 or 1234.
 TEST(TextImport, RefusesAFractionForAWholeNumberColumnWhicheverTheDecimalMark) {
-  for (const char* region : {"en-US", "ru-RU"}) {
-    SCOPED_TRACE(region);
-    const TScopedFormats formats(region, "en-US");
-    const TestTable table("N int, Q int64");
-    Importer importer(table);
+  const std::string fraction = "too many digits after decimal separator.";
+  const struct {
+    const char* Text;
+    Variant Stored;
+    std::string Refusal;
+  } cases[] = {
+      {"1,234", Null, fraction},
+      {"1.234", Null, fraction},
+      {"1 234", Null, "invalid value."},
+      {"1\u00A0234", Null, "invalid value."},
+      {"10,5", Null, fraction},
+      {"-0.5", Null, fraction},
+      {"7,00", 7, ""},
+      {"7.0", 7, ""},
+      {"1e3", 1000, ""},
+      {"-12", -12, ""},
+  };
+  for (const char* language : {"en-US", "ru-RU"}) {
+    for (const char* region : {"en-US", "ru-RU"}) {
+      const TScopedFormats formats(region, language);
+      for (const auto& [text, stored, refusal] : cases) {
+        SCOPED_TRACE(std::string(language) + " " + region + " " + text);
+        const TestTable table("N int, Q int64");
+        Importer importer(table);
 
-    EXPECT_EQ(importer.Load("N\tQ\n10.5\n10,5\n-0.5\n\t2.5\n7.0\t7,00\n1e3\t-12\n"), irPartial);
+        const std::string file = std::string("N\tQ\n") + text + "\t" + text + "\n";
+        EXPECT_EQ(importer.Load(file.c_str()), refusal.empty() ? irSuccess : irPartial);
 
-    EXPECT_THAT(ValuesOf(table.get(), "N"), ElementsAre(7, 1000));
-    EXPECT_THAT(ValuesOf(table.get(), "Q"), ElementsAre(std::int64_t{7}, std::int64_t{-12}));
-    const std::string fraction = "too many digits after decimal separator.";
-    EXPECT_THAT(importer.Messages, ElementsAre("Error in line #1, column \"N\":\r\n" + fraction,
-                                               "Error in line #2, column \"N\":\r\n" + fraction,
-                                               "Error in line #3, column \"N\":\r\n" + fraction,
-                                               "Error in line #4, column \"Q\":\r\n" + fraction));
+        if (refusal.empty()) {
+          EXPECT_THAT(ValuesOf(table.get(), "N"), ElementsAre(stored));
+          EXPECT_THAT(ValuesOf(table.get(), "Q"), ElementsAre(stored));
+        }
+        const auto messages = refusal.empty()
+                                  ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"Error in line #1, column \"N\":\r\n" + refusal};
+        EXPECT_EQ(importer.Messages, messages);
+      }
+    }
   }
 }
 
