@@ -28,18 +28,19 @@ constexpr TConsts::TDefault EnglishTexts[] = {
     {"NoTransInDemoMode", "No transactions allowed in DEMO-mode (%s)"},
     {"OutcomeUnknown", "Outcome unknown"},
     {"OutcomeUnknownOrder",
-     "The link to the exchange was lost after the order had been sent, so it may have run. Don't send it again: once "
-     "the session is back, the terminal looks for it among your orders and tells you whether it ran."},
+     "The link to the exchange was lost after the order had been sent, so the exchange may have accepted it. Don't "
+     "send it again: once the session is back, the terminal looks for it among your orders and tells you whether it "
+     "was accepted."},
     {"OutcomeUnknownOther",
      "The link to the exchange was lost after the transaction had been sent, so it may have run. Look at the "
      "exchange's tables before you send it again."},
     {"OutcomeUnknownLog", "Outcome unknown: the link was lost after it had been sent (%s)"},
     {"LostOrderTitle", "What became of the order whose answer was lost"},
     {"LostOrdersTitle", "What became of the orders whose answer was lost"},
-    {"LostOrderRan", "%s ran: it is order %s."},
-    {"LostOrderNotRun", "%s did not run. You may send it again."},
-    {"LostOrderRanLog", "Ran as order %s; its answer was lost with the link"},
-    {"LostOrderNotRunLog", "Did not run; its answer was lost with the link"},
+    {"LostOrderRan", "%s was accepted by the exchange: it is order %s."},
+    {"LostOrderNotRun", "%s is not on the exchange: you may send it again."},
+    {"LostOrderRanLog", "Accepted by the exchange as order %s; its answer was lost with the link"},
+    {"LostOrderNotRunLog", "Not on the exchange; its answer was lost with the link"},
     {"OrderBuy", "Buy"},
     {"OrderSell", "Sell"},
     {"OrderAtPrice", "at %s"},

@@ -681,7 +681,10 @@ TEST_F(OrderEntry, SaysThatAnOrderWhoseAnswerWasLostMayHaveRunAndLaterWhetherItD
     EXPECT_FALSE(QApplication::activeModalWidget());
     const QString told = Modals.Texts().join('\n');
     EXPECT_THAT(told.toStdString(), HasSubstr("Outcome unknown"));
-    EXPECT_THAT(told.toStdString(), HasSubstr("Don't send it again"));
+    // An order that may be on the exchange is not one that has been filled: no message says it ran.
+    EXPECT_THAT(told.toStdString(), HasSubstr("so the exchange may have accepted it. Don't send it again"));
+    EXPECT_THAT(told.toStdString(), HasSubstr("tells you whether it was accepted"));
+    EXPECT_THAT(told.toStdString(), Not(HasSubstr(" run")));
     EXPECT_THAT(told.toStdString(), HasSubstr(QString("Error Code:\t%1\n").arg(code).toStdString()));
     const TVynTable& log = *Main->MainStore().Tables().GetTable("SYS_TRANSLOG");
     const QString logged = log.Records().Last()->AsString("TRANSACTION");
@@ -703,12 +706,17 @@ TEST_F(OrderEntry, SaysThatAnOrderWhoseAnswerWasLostMayHaveRunAndLaterWhetherItD
     ASSERT_TRUE(WaitFor([this] { return Modals.Texts().join('\n').contains("What became of the order"); }));
     const std::vector<simulator::TextRecord> orders = Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}});
     EXPECT_THAT(Modals.LastText().toStdString(),
-                HasSubstr(ran ? "Buy 3 USDRUB_TOM at 92.0000 ran: it is order " + orders.back().at("ORDERNO")
-                              : "Buy 3 USDRUB_TOM at 92.0000 did not run. You may send it again."));
+                HasSubstr(ran ? "Buy 3 USDRUB_TOM at 92.0000 was accepted by the exchange: it is order " +
+                                    orders.back().at("ORDERNO")
+                              : "Buy 3 USDRUB_TOM at 92.0000 is not on the exchange: you may send it again."));
     const TVynRecord* row = Main->MainStore().Tables().GetTable("SYS_TRANSLOG")->Records().Find({number});
     ASSERT_TRUE(row);
     EXPECT_EQ(row->AsString("TRANSACTION"), logged);
     EXPECT_EQ(row->AsString("STATUS"), ran ? "Y" : "N");
+    EXPECT_EQ(row->AsString("MESSAGE").toStdString(),
+              ran ? "Accepted by the exchange as order " + orders.back().at("ORDERNO") +
+                        "; its answer was lost with the link"
+                  : "Not on the exchange; its answer was lost with the link");
     ChooseTheDollar();
   }
 }
@@ -723,7 +731,8 @@ TEST_F(OrderEntry, FindsOutAtOnceWhetherAnOrderRanWhenItsLinkWasMadeAgainToAnoth
   EXPECT_THAT(told.toStdString(), HasSubstr("Outcome unknown"));
   EXPECT_THAT(told.toStdString(), HasSubstr("[916]"));
   EXPECT_THAT(told.toStdString(),
-              HasSubstr("Buy 3 USDRUB_TOM at 92.0000 ran: it is order " + ActiveOrders()[0].at("ORDERNO")));
+              HasSubstr("Buy 3 USDRUB_TOM at 92.0000 was accepted by the exchange: it is order " +
+                        ActiveOrders()[0].at("ORDERNO")));
   EXPECT_EQ(Main->UlmarManager().State(), kcsConnected);
   EXPECT_EQ(Main->MainStore().Tables().GetTable("SYS_TRANSLOG")->Records().Last()->AsString("STATUS"), "Y");
 }
