@@ -113,6 +113,9 @@ private:
   void ClientCodeLoaded(TKelmaJob& job);
 
   void BoxExit(TKelmaNumberEdit* edit);
+  /// The box loses the focus: its price is rounded as on BoxExit, and a sell price raised to the buy price is told
+  /// under the box when the maker has gone on to another control.
+  void LeaveBox(TKelmaNumberEdit* edit, Qt::FocusReason reason);
   /// Leaves the box as Send does: true when its rounding and the prices that follow it leave the quote as shown.
   bool LeaveQuotedBox(TKelmaNumberEdit* edit);
   /// Whether leaving the box raises the sell price to the buy price: a sell price typed below the buy price, or a

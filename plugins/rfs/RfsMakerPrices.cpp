@@ -29,6 +29,8 @@ constexpr TText PriceAdjusted{"RfsMaker", "PriceAdjusted",
 constexpr TText PriceCrossed{
     "RfsMaker", "PriceCrossed",
     "A sell price below the buy price was raised to it: check the prices and press Send again"};
+constexpr TText PriceCrossedOnLeave{"RfsMaker", "PriceCrossedOnLeave",
+                                    "A sell price below the buy price was raised to it: check the prices"};
 
 /// The default spread of a pair by the auction's amount: the first step whose limit the amount reaches.
 struct TPairSpread {
@@ -157,6 +159,16 @@ void TfrRfsMaker::BoxExit(TKelmaNumberEdit* edit) {
   if (!fLocked && fInitialized) ShiftPrice(edit, {});
 }
 
+void TfrRfsMaker::LeaveBox(TKelmaNumberEdit* edit, Qt::FocusReason reason) {
+  // The maker who goes on to another box, by a key or a click, is told of a sell price raised under his eyes; one
+  // whose window goes to the back finds the prices as they now stand when he comes back.
+  const bool moved = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                     reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+  const bool crossed = moved && !fLocked && fInitialized && !RefusedPrice() && CrossesTheQuote(edit);
+  BoxExit(edit);
+  if (crossed) TInputNote::Of(edit).Show(PriceCrossedOnLeave());
+}
+
 bool TfrRfsMaker::LeaveQuotedBox(TKelmaNumberEdit* edit) {
   // The box typed in and one other make the quote as the maker sees it, and the third follows from them: the buy price
   // and the spread make the sell price; a sell price keeps the buy price, or the spread when it is sold alone.
@@ -206,7 +218,7 @@ bool TfrRfsMaker::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
       QMetaObject::invokeMethod(this, [this, edit] { BoxEnter(edit); }, Qt::QueuedConnection);
       break;
-    case QEvent::FocusOut: Guarded([&] { BoxExit(edit); }); break;
+    case QEvent::FocusOut: Guarded([&] { LeaveBox(edit, static_cast<QFocusEvent*>(event)->reason()); }); break;
     case QEvent::Wheel:
       if (PointAtRefusedPrice()) return true;
       break;

@@ -713,10 +713,10 @@ TEST_F(OrderEntry, SaysThatAnOrderWhoseAnswerWasLostMayHaveRunAndLaterWhetherItD
     ASSERT_TRUE(row);
     EXPECT_EQ(row->AsString("TRANSACTION"), logged);
     EXPECT_EQ(row->AsString("STATUS"), ran ? "Y" : "N");
-    EXPECT_EQ(row->AsString("MESSAGE").toStdString(),
-              ran ? "Accepted by the exchange as order " + orders.back().at("ORDERNO") +
-                        "; its answer was lost with the link"
-                  : "Not on the exchange; its answer was lost with the link");
+    EXPECT_EQ(
+        row->AsString("MESSAGE").toStdString(),
+        ran ? "Accepted by the exchange as order " + orders.back().at("ORDERNO") + "; its answer was lost with the link"
+            : "Not on the exchange; its answer was lost with the link");
     ChooseTheDollar();
   }
 }
@@ -730,9 +730,8 @@ TEST_F(OrderEntry, FindsOutAtOnceWhetherAnOrderRanWhenItsLinkWasMadeAgainToAnoth
   const QString told = Modals.Texts().join('\n');
   EXPECT_THAT(told.toStdString(), HasSubstr("Outcome unknown"));
   EXPECT_THAT(told.toStdString(), HasSubstr("[916]"));
-  EXPECT_THAT(told.toStdString(),
-              HasSubstr("Buy 3 USDRUB_TOM at 92.0000 was accepted by the exchange: it is order " +
-                        ActiveOrders()[0].at("ORDERNO")));
+  EXPECT_THAT(told.toStdString(), HasSubstr("Buy 3 USDRUB_TOM at 92.0000 was accepted by the exchange: it is order " +
+                                            ActiveOrders()[0].at("ORDERNO")));
   EXPECT_EQ(Main->UlmarManager().State(), kcsConnected);
   EXPECT_EQ(Main->MainStore().Tables().GetTable("SYS_TRANSLOG")->Records().Last()->AsString("STATUS"), "Y");
 }

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,7 +12,15 @@ namespace salvent {
 namespace {
 
 /// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
-struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {};
+struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {
+  /// Types a price over the whole of a box's text, as the maker does after a click in it, with the decimal separator
+  /// of his settings.
+  static void Retype(TKelmaNumberEdit* box, const char* price) {
+    Click(box);
+    Press(box, "Ctrl+A");
+    Type(box, QString(price).replace(u'.', FormatSettings().DecimalSeparator));
+  }
+};
 
 TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   Settings().Globals().Language = GetParam();
@@ -83,9 +93,7 @@ TEST_P(RfsMakerLanguages, APriceThatSendRoundsIsShownAndGoesOnlyWithTheNextSend)
   for (const auto& [typed, shown, enter] : cases) {
     SCOPED_TRACE(typed);
     const size_t placed = Placed();
-    Click(buy);
-    Press(buy, "Ctrl+A");
-    Type(buy, QString(typed).replace(u'.', FormatSettings().DecimalSeparator));
+    Retype(buy, typed);
     send(enter);
     const bool rounded = QString(typed) != shown;
     if (rounded) {
@@ -276,9 +284,7 @@ TEST_P(RfsMakerLanguages, TheNoteOfARefusedPriceNamesItsColumn) {
     SCOPED_TRACE(box);
     auto* edit = Child<TKelmaNumberEdit>(maker, box);
     const QString caption = TextOf(maker, column);
-    Click(edit);
-    Press(edit, "Ctrl+A");
-    Type(edit, QString("0.00001").replace(u'.', FormatSettings().DecimalSeparator));
+    Retype(edit, "0.00001");
     ASSERT_TRUE(edit->Refused());
     EXPECT_EQ(ShownNote(edit), DecimalsNote(edit, 4));
     EXPECT_THAT(ShownNote(edit).toStdString(), StartsWith(caption.toStdString()));
@@ -296,13 +302,8 @@ TEST_P(RfsMakerLanguages, ASellPriceTypedBelowTheBuyPriceIsRaisedToItWithANoteTh
   const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
   auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
   auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
-  const auto typed = [](const char* price) { return QString(price).replace(u'.', FormatSettings().DecimalSeparator); };
-  Click(buy);
-  Press(buy, "Ctrl+A");
-  Type(buy, typed("92.5"));
-  Click(sell);
-  Press(sell, "Ctrl+A");
-  Type(sell, typed("92.4"));
+  Retype(buy, "92.5");
+  Retype(sell, "92.4");
   Click(maker, "Send");
   Settle();
   EXPECT_EQ(Placed(), 0u);
@@ -324,6 +325,47 @@ TEST_P(RfsMakerLanguages, ASellPriceTypedBelowTheBuyPriceIsRaisedToItWithANoteTh
   const auto params = Simulator.Transactions("QUOTE_PLACE").back().params;
   EXPECT_EQ(params.at("BUYPRICE"), "92.5");
   EXPECT_EQ(params.at("SELLPRICE"), "92.5");
+}
+
+// A sell price left below the buy price by Tab, or by a click in another box, is raised to the buy price as Send raises
+// it, and the note under it says so; nothing has gone, so it doesn't ask for Send again.
+TEST_P(RfsMakerLanguages, ASellPriceLeftBelowTheBuyPriceIsRaisedToItWithANoteThatSaysSo) {
+  Settings().Globals().Language = GetParam();
+  const bool russian = GetParam() == std::string("Russian");
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  auto* spread = Child<TKelmaNumberEdit>(maker, "neSpread");
+  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  const struct {
+    const char* name;
+    const char* price;
+    std::function<void()> leave;
+  } cases[] = {
+      {"by Tab", "92.4", [&] { Press(sell, "Tab"); }},
+      {"by a click in the buy price", "92.3", [&] { Click(buy); }},
+  };
+  for (const auto& [name, price, leave] : cases) {
+    SCOPED_TRACE(name);
+    Retype(buy, "92.5");
+    Retype(sell, price);
+    leave();
+    Settle();
+    EXPECT_FALSE(sell->hasFocus());
+    EXPECT_EQ(sell->AsFixed(), buy->AsFixed());
+    EXPECT_TRUE(spread->IsZero());
+    const std::string note = ShownNote(sell).toStdString();
+    EXPECT_THAT(note,
+                HasSubstr(russian ? "ниже цены покупки и поднята до неё" : "below the buy price was raised to it"));
+    EXPECT_THAT(note, Not(HasSubstr(russian ? "Отправить" : "Send")));
+    Picture(NoteOf(sell), QString("rfs-quote-crossed-on-leaving-%1").arg(GetParam()));
+  }
+  EXPECT_EQ(Placed(), 0u);
+  // A price within the quote leaves its box with no note.
+  Retype(sell, "92.6");
+  Press(sell, "Tab");
+  Settle();
+  EXPECT_EQ(ShownNote(sell), "");
 }
 
 /// Larchfield's trader quotes an auction of his firm's robot desk: the exchange refuses the quote, and a message box
