@@ -20,15 +20,21 @@ struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {
     Press(box, "Ctrl+A");
     Type(box, QString(price).replace(u'.', FormatSettings().DecimalSeparator));
   }
+
+  bool Russian() const { return GetParam() == std::string("Russian"); }
+
+  /// Logs the provider on in the language of the test and opens the quote dialog of a new auction.
+  QuotedAuction OpenQuoteDialogInTheLanguage(const simulator::TextRecord& more = {}) {
+    Settings().Globals().Language = GetParam();
+    LogOnAsProvider();
+    return OpenNewAuctionsQuoteDialog(more);
+  }
 };
 
 TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
-  Settings().Globals().Language = GetParam();
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
-  EXPECT_EQ(dialog->windowTitle(),
-            QString(GetParam() == std::string("Russian") ? "Котирование RFS №\u00A0" : "Quote RFS #") + id.c_str());
-  const bool russian = GetParam() == std::string("Russian");
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage();
+  EXPECT_EQ(dialog->windowTitle(), QString(Russian() ? "Котирование RFS №\u00A0" : "Quote RFS #") + id.c_str());
+  const bool russian = Russian();
   EXPECT_EQ(TextOf(dialog->Maker(), "Buy"), russian ? "Купля" : "Buy");
   EXPECT_EQ(TextOf(dialog->Maker(), "BuyOnly"), russian ? "Только купля" : "Buy only");
   EXPECT_EQ(TextOf(dialog->Maker(), "Spread"), russian ? "Спрэд" : "Spread");
@@ -74,10 +80,8 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
 /// Send rounds a price being typed to the step and keeps it within the limits; a quote that this changes is shown, and
 /// goes only at the next Send, so that the exchange never has a price the boxes did not show.
 TEST_P(RfsMakerLanguages, APriceThatSendRoundsIsShownAndGoesOnlyWithTheNextSend) {
-  Settings().Globals().Language = GetParam();
-  const bool russian = GetParam() == std::string("Russian");
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  const bool russian = Russian();
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage();
   auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
   auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
   const auto exact = [](const std::string& text) {
@@ -118,9 +122,7 @@ TEST_P(RfsMakerLanguages, APriceThatSendRoundsIsShownAndGoesOnlyWithTheNextSend)
 }
 
 TEST_P(RfsMakerLanguages, AnAnonymousRequestShowsTheAliasThatTheExchangeSays) {
-  Settings().Globals().Language = GetParam();
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"ANONYMOUS", "Y"}});
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage({{"ANONYMOUS", "Y"}});
   EXPECT_EQ(TextOf(maker, "lbAlias"), GetParam() == std::string("Russian") ? "АНОНИМ" : "ANONYMOUS");
   Settle();
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
@@ -129,9 +131,7 @@ TEST_P(RfsMakerLanguages, AnAnonymousRequestShowsTheAliasThatTheExchangeSays) {
 // A quote whose account can no longer fund the deal that the taker makes on it is refused then, and its maker told why
 // in the words of the exchange's own refusal, whole.
 TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
-  Settings().Globals().Language = GetParam();
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage();
   Click(maker, "Send");
   // The firm's robot leaves the auction to the provider.
   ASSERT_TRUE(WaitFor([&] {
@@ -149,7 +149,7 @@ TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
       Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_TAKE",
                         {{"AUCTIONID", id}, {"BUYSELL", "B"}, {"PRICE", OpenQuotes().at(0).at("SELLPRICE")}}));
 
-  const bool russian = GetParam() == std::string("Russian");
+  const bool russian = Russian();
   EXPECT_THAT(
       Modals.LastText().toStdString(),
       AllOf(StartsWith(russian ? "Ваше участие в аукционе #" + id +
@@ -166,9 +166,7 @@ TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
 // auction ended, in the instrument's decimals, within the dialog's width.
 TEST_P(RfsMakerLanguages, ATakeOfTheMakersOwnQuoteEndsTheDialogInTheDealsPrice) {
   Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
-  Settings().Globals().Language = GetParam();
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"DIRECTION", "B"}});
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage({{"DIRECTION", "B"}});
   Fill(maker, "neSell", GetParam() == std::string("Russian") ? "92,7025" : "92.7025");
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1 && maker->HasMyOffer(); }));
@@ -249,9 +247,7 @@ TEST_P(RfsMakerLanguages, TheDefaultSheetShowsItsCellsWholeAndEveryCaptionInSigh
 // A price or a reference pasted longer than its box takes brings a note of what the box takes, which reads whole within
 // the screen wherever the dialog stands on it.
 TEST_P(RfsMakerLanguages, TheNoteOfAPastedValueReadsWholeWithinTheScreenWhereverTheDialogStands) {
-  Settings().Globals().Language = GetParam();
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage();
   const QRect area = dialog->screen()->availableGeometry();
   const QSize size = dialog->frameGeometry().size() - QSize(1, 1);
   QGuiApplication::clipboard()->setText("123456789012345678901234");
@@ -277,9 +273,7 @@ TEST_P(RfsMakerLanguages, TheNoteOfAPastedValueReadsWholeWithinTheScreenWherever
 // Each price that its box refuses is told under the box by the name of its column, so that the maker knows which of the
 // three to mend.
 TEST_P(RfsMakerLanguages, TheNoteOfARefusedPriceNamesItsColumn) {
-  Settings().Globals().Language = GetParam();
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage();
   for (const auto& [box, column] : {std::pair{"neBuy", "Buy"}, {"neSpread", "Spread"}, {"neSell", "Sell"}}) {
     SCOPED_TRACE(box);
     auto* edit = Child<TKelmaNumberEdit>(maker, box);
@@ -296,10 +290,8 @@ TEST_P(RfsMakerLanguages, TheNoteOfARefusedPriceNamesItsColumn) {
 // A sell price typed below the buy price makes no two-way quote: Send raises it to the buy price, says so under it and
 // sends the quote only at the next Send, as the maker then sees it.
 TEST_P(RfsMakerLanguages, ASellPriceTypedBelowTheBuyPriceIsRaisedToItWithANoteThatSaysSo) {
-  Settings().Globals().Language = GetParam();
-  const bool russian = GetParam() == std::string("Russian");
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  const bool russian = Russian();
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage();
   auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
   auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
   Retype(buy, "92.5");
@@ -330,10 +322,8 @@ TEST_P(RfsMakerLanguages, ASellPriceTypedBelowTheBuyPriceIsRaisedToItWithANoteTh
 // A sell price left below the buy price by Tab, or by a click in another box, is raised to the buy price as Send raises
 // it, and the note under it says so; nothing has gone, so it doesn't ask for Send again.
 TEST_P(RfsMakerLanguages, ASellPriceLeftBelowTheBuyPriceIsRaisedToItWithANoteThatSaysSo) {
-  Settings().Globals().Language = GetParam();
-  const bool russian = GetParam() == std::string("Russian");
-  LogOnAsProvider();
-  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  const bool russian = Russian();
+  const auto [id, dialog, maker] = OpenQuoteDialogInTheLanguage();
   auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
   auto* spread = Child<TKelmaNumberEdit>(maker, "neSpread");
   auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
@@ -372,7 +362,7 @@ TEST_P(RfsMakerLanguages, ASellPriceLeftBelowTheBuyPriceIsRaisedToItWithANoteTha
 /// says why in his language.
 TEST_P(RfsMakerLanguages, AQuoteInAnAuctionOfTheTradersOwnFirmIsRefusedInHisLanguage) {
   Settings().Globals().Language = GetParam();
-  const bool russian = GetParam() == std::string("Russian");
+  const bool russian = Russian();
   LogOnAsProvider(simulator::kTrustee);
   TfrBaseBrowse* incoming = AwaitIncomingAuction();
   ASSERT_TRUE(incoming);
