@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int MostDigits = 18;
 constexpr int SignificantDigits = 15;
+constexpr double FifteenDigitsReachTheCents = 1e13;
 
 std::int64_t PowerOfTen(int exponent) {
   std::int64_t power = 1;
@@ -54,9 +56,15 @@ double ValueToDouble(TNumberEditValue value) {
 
 std::optional<TNumberEditValue> DoubleToValue(double x, int decimals, bool strict) {
   if (!std::isfinite(x)) return std::nullopt;
-  // Cutting the digits first makes 0.285, which is stored as 0.28499999..., the decimal that it stands for.
-  const QStringList parts = QString::number(x, 'e', SignificantDigits - 1).remove(u'.').split(u'e');
-  TNumberEditValue value{parts[0].toLongLong(), SignificantDigits - 1 - parts[1].toInt()};
+  // Cutting the digits first makes 0.285, which is stored as 0.28499999..., the decimal that it stands for. From
+  // 1e13 on, fifteen digits end before the cents, and 12345678901234.56 would come back as ...234.6: there the
+  // fewest digits that read back as the same double are taken.
+  const QString text = std::abs(x) < FifteenDigitsReachTheCents
+                           ? QString::number(x, 'e', SignificantDigits - 1)
+                           : QString::number(x, 'e', QLocale::FloatingPointShortest);
+  const QStringList parts = QString(text).remove(u'.').split(u'e');
+  const int digits = static_cast<int>(parts[0].size()) - (x < 0 ? 1 : 0);
+  TNumberEditValue value{parts[0].toLongLong(), digits - 1 - parts[1].toInt()};
   value = ValueToValue(value, decimals, false);
   while (value.Decimals > 0 && value.Value % 10 == 0) value = {value.Value / 10, value.Decimals - 1};
 

@@ -16,8 +16,8 @@ int CompareValue(TNumberEditValue a, TNumberEditValue b);
 /// Rounds half away from zero to fewer decimals; adds decimals only with `widen`, and only if the mantissa holds them.
 TNumberEditValue ValueToValue(TNumberEditValue value, int decimals, bool widen);
 double ValueToDouble(TNumberEditValue value);
-/// With 15 significant digits and at most `decimals` places. Nothing for NaN and infinities; a number beyond 64 bits
-/// gives nothing when `strict`, and otherwise the largest mantissa.
+/// With 15 significant digits (from 1e13 on, the fewest that read back as `x`) and at most `decimals` places. Nothing
+/// for NaN and infinities; a number beyond 64 bits gives nothing when `strict`, and otherwise the largest mantissa.
 std::optional<TNumberEditValue> DoubleToValue(double x, int decimals, bool strict);
 
 }  // namespace salvent

@@ -467,6 +467,28 @@ TEST_F(NumberEdit, RoundsAndClampsWhatItIsGiven) {
   EXPECT_EQ(Edit.Text(), "+3.142");
 }
 
+// A dialog that keeps a typed amount as a double and gives it back gets the amount as it was typed, up to the cents of
+// fourteen integer digits; beyond that the double holds no nearer value.
+TEST_F(NumberEdit, GetsBackATypedAmountThatWentThroughADouble) {
+  Edit.SetOptions(neoNegativeAllowed);
+  const std::pair<const char*, const char*> cases[] = {
+      {"12345678901234.56", "12345678901234.56"}, {"-12345678901234.56", "-12345678901234.56"},
+      {"99999999999999.98", "99999999999999.98"}, {"99999999999999.99", "99999999999999.98"},
+      {"12345678901234.50", "12345678901234.50"}, {"1234567890123.45", "1234567890123.45"},
+      {"100000000000000", "100000000000000.00"},  {"0.29", "0.29"},
+  };
+  for (const auto& [typed, back] : cases) {
+    SCOPED_TRACE(typed);
+    Typed(typed);
+    Edit.SetAsDouble(Edit.AsDouble());
+    EXPECT_EQ(Edit.Text(), back);
+  }
+  const TScopedLocale russian("ru_RU");
+  Typed("12345678901234,56");
+  Edit.SetAsDouble(Edit.AsDouble());
+  EXPECT_EQ(Edit.Text(), "12345678901234,56");
+}
+
 TEST_F(NumberEdit, SpinsOntoItsGridAndStopsAtTheLimits) {
   Edit.SetOptions({neoMultipleOfIncrement, neoNegativeAllowed});
   Edit.SetIncrement(0.25);
