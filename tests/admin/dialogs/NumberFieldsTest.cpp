@@ -72,5 +72,27 @@ TEST_F(AdminNumberFields, HoldTheLargestAndTheLeastNumberThatTheirBoxesTake) {
   }
 }
 
+// A limit that the dialog is opened on, as the table holds it in a double, goes back to the exchange with its cents,
+// however many digits it has up to the largest that the box takes.
+TEST_F(AdminNumberFields, SendBackTheCentsOfTheLimitThatTheyWereOpenedOn) {
+  const std::pair<double, const char*> cases[] = {
+      {12'345'678'901'234.56, "12345678901234.56"},
+      {99'999'999'999'999.98, "99999999999999.98"},
+      {12'345'678'901'234.5, "12345678901234.50"},
+      {1'234'567'890'123.45, "1234567890123.45"},
+      {0.29, "0.29"},
+      // The box takes a sign and 17 characters: a negative limit has one integer digit fewer.
+      {-1'234'567'890'123.45, "-1234567890123.45"},
+  };
+  for (const auto& [limit, sent] : cases) {
+    SCOPED_TRACE(sent);
+    auto* dialog = OpenDialog<TdlgTransSetFirmLimitInternal>(
+        {{"FIRMID", "NRTH00100000"}, {"BANKACCID", "NRTH00100001"}, {"LIMIT2", limit}});
+    const Variant gathered = Gathered(dialog).Get("LIMIT2");
+    EXPECT_EQ(FixedToStr(gathered.ToFixed(), TFormatSettings::Invariant(), false, 2), sent);
+    dialog->close();
+  }
+}
+
 }  // namespace
 }  // namespace test
