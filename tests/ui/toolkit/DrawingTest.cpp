@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyleOption>
 #include <QStyleOptionSlider>
 #include <QSvgRenderer>
@@ -63,6 +64,41 @@ TEST(MenuItems, ShowTheColourGivenThemUnlessDisabled) {
   EXPECT_EQ(bluePixels(disabled), 0);
   EXPECT_EQ(MenuItemColor(coloured), QColor(Qt::blue));
   EXPECT_FALSE(MenuItemColor(plain).isValid());
+}
+
+// A spin box steps a number as a number edit does, and looks so beside one: open arrowheads on the field's own ground,
+// without a divider or a panel of buttons between the number and its arrows.
+TEST(SpinBoxes, StepWithTheOpenArrowheadsOfANumberEditOnTheFieldsGround) {
+  TFlatStyle style;
+  struct TBox : QSpinBox {
+    using QSpinBox::initStyleOption;
+  } box;
+  box.setStyle(&style);
+  box.setRange(0, 10);
+  box.setValue(5);
+  box.resize(80, 24);
+  QStyleOptionSpinBox option;
+  box.initStyleOption(&option);
+  const QImage image = box.grab().toImage();
+  const qreal scale = image.devicePixelRatio();
+  const QColor ground = box.palette().color(QPalette::Base);
+  for (const QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+    SCOPED_TRACE(part);
+    const QRect button = style.subControlRect(QStyle::CC_SpinBox, &option, part, &box);
+    const int top = qRound((button.top() + 2) * scale);
+    const int bottom = qRound((button.bottom() - 1) * scale);
+    int edge = 0;
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = qRound(button.left() * scale); x < qRound((button.right() + 1) * scale); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (x < qRound((button.left() + 2) * scale)) edge += pixel != ground;
+        ink += pixel.lightness() < 160;
+      }
+    }
+    EXPECT_EQ(edge, 0) << "nothing parts the arrows from the number";
+    EXPECT_GT(ink, 3) << "the arrowhead shows";
+  }
 }
 
 // A menu taller than the screen scrolls, as a long row menu does on a laptop at 200%, rather than setting its items

@@ -12,7 +12,9 @@
 #include <QPixmapCache>
 #include <QStyleOption>
 
+#include "ui/toolkit/drawing/Chevron.h"
 #include "ui/toolkit/images/ImageList.h"
+#include "ui/toolkit/look/Look.h"
 
 namespace salvent {
 namespace {
@@ -124,6 +126,14 @@ void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option,
 void TFlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                     const QWidget* widget) const {
   if (control == CC_GroupBox) DrawGroupFrame(*option, *painter, widget);
+  if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+      control == CC_SpinBox && spin && spin->buttonSymbols == QAbstractSpinBox::UpDownArrows) {
+    QStyleOptionSpinBox field = *spin;
+    field.buttonSymbols = QAbstractSpinBox::NoButtons;
+    field.subControls &= ~(SC_SpinBoxUp | SC_SpinBoxDown);
+    QProxyStyle::drawComplexControl(control, &field, painter, widget);
+    return DrawSpinButtons(*spin, *painter, widget);
+  }
   if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
       control == CC_ScrollBar && bar && DrawScrollBarGroove(*bar, *painter, widget)) {
     QStyleOptionSlider rest = *bar;
@@ -137,6 +147,29 @@ void TFlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
 /// costs more than the rest of the bar, each time its slider moves. The groove doesn't depend on where the slider is,
 /// so it is drawn once for each size and look of the bar and copied after. Answers false where the groove must be drawn
 /// as it stands.
+/// A spin box steps with the open arrowheads of a number edit, on the field's own ground, so that two boxes that
+/// both step a number look alike.
+void TFlatStyle::DrawSpinButtons(const QStyleOptionSpinBox& spin, QPainter& painter, const QWidget* widget) const {
+  const struct {
+    SubControl Part;
+    Qt::ArrowType Arrow;
+    QAbstractSpinBox::StepEnabledFlag Step;
+  } buttons[] = {{SC_SpinBoxUp, Qt::UpArrow, QAbstractSpinBox::StepUpEnabled},
+                 {SC_SpinBoxDown, Qt::DownArrow, QAbstractSpinBox::StepDownEnabled}};
+  for (const auto& [part, arrow, step] : buttons) {
+    if (!spin.subControls.testFlag(part)) continue;
+    const QRect rect = subControlRect(CC_SpinBox, &spin, part, widget);
+    const bool enabled = spin.state.testFlag(State_Enabled) && spin.stepEnabled.testFlag(step);
+    const bool active = enabled && spin.activeSubControls.testFlag(part);
+    if (active && spin.state.testAnyFlags(State_Sunken | State_MouseOver)) {
+      const bool down = spin.state.testFlag(State_Sunken);
+      painter.fillRect(rect, spin.palette.color(down ? QPalette::Mid : QPalette::Midlight));
+    }
+    const QColor color = enabled ? QColor(SecondaryTextColor) : spin.palette.color(QPalette::Dark);
+    DrawChevron(painter, QRectF(rect).center(), arrow, color);
+  }
+}
+
 bool TFlatStyle::DrawScrollBarGroove(const QStyleOptionSlider& bar, QPainter& painter, const QWidget* widget) const {
   // Fusion places some parts of a bar by the widget and others by the option: they agree only on a bar that paints
   // itself.

@@ -5,6 +5,7 @@
 
 class QAction;
 class QStyleOptionSlider;
+class QStyleOptionSpinBox;
 
 namespace salvent {
 
@@ -36,6 +37,7 @@ public:
 
 private:
   void DrawGroupFrame(const QStyleOptionComplex& option, QPainter& painter, const QWidget* widget) const;
+  void DrawSpinButtons(const QStyleOptionSpinBox& spin, QPainter& painter, const QWidget* widget) const;
   bool DrawScrollBarGroove(const QStyleOptionSlider& bar, QPainter& painter, const QWidget* widget) const;
 
   /// The buttons that show the actions of a menu bar or a toolbar that lack room, by direction: every bar asks for one.
