@@ -86,13 +86,21 @@ std::pair<std::int64_t, std::int64_t> IntegerRange(TVynDataType type) {
 }
 
 /// A number with a fraction is refused for a whole-number column, rather than stored rounded: a packet's 10,5 lots
-/// would otherwise become 10. A fraction of zeros, in either decimal mark, changes nothing and is taken.
+/// would otherwise become 10. A fraction of zeros, in either decimal mark, changes nothing and is taken; the digits
+/// are read as they stand, since a floating number keeps only the first sixteen or so.
 Variant WholeNumber(const Variant& value) {
   std::int64_t integer = 0;
+  if (!value.IsString() || TryStrToInt64(value.ToString(), integer)) return value;
+  const QString text = NumberText(value);
   double number = 0;
-  if (!value.IsString() || TryStrToInt64(value.ToString(), integer) || !TryStrToFloat(NumberText(value), number) ||
-      !std::isfinite(number)) {
-    return value;
+  if (!TryStrToFloat(text, number) || !std::isfinite(number)) return value;
+  if (const qsizetype point = text.indexOf(FormatSettings().DecimalSeparator);
+      point > 0 && TryStrToInt64(text.first(point), integer)) {
+    const QStringView fraction = QStringView(text).sliced(point + 1);
+    if (std::ranges::all_of(fraction, [](QChar digit) { return digit.isDigit(); })) {
+      if (fraction.count(u'0') != fraction.size()) throw EImportColumnError(iidImportDecimOvf());
+      return integer;
+    }
   }
   if (number != std::trunc(number)) throw EImportColumnError(iidImportDecimOvf());
   return std::abs(number) < 0x1p63 ? Variant(static_cast<std::int64_t>(number)) : value;

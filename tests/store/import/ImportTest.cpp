@@ -98,6 +98,7 @@ TEST(TextImport, RefusesAFractionForAWholeNumberColumnWhicheverTheDecimalMark) {
       {"7.0", 7, ""},
       {"1e3", 1000, ""},
       {"-12", -12, ""},
+      {"1.25e1", Null, fraction},
   };
   for (const char* language : {"en-US", "ru-RU"}) {
     for (const char* region : {"en-US", "ru-RU"}) {
@@ -120,6 +121,24 @@ TEST(TextImport, RefusesAFractionForAWholeNumberColumnWhicheverTheDecimalMark) {
         EXPECT_EQ(importer.Messages, messages);
       }
     }
+  }
+}
+
+// A whole number beyond the digits that a floating number keeps is taken digit for digit with its zero fraction, and a
+// fraction that such a number would round away is refused.
+TEST(TextImport, TakesAWholeNumberOfManyDigitsWithAZeroFractionExactly) {
+  for (const char* language : {"en-US", "ru-RU"}) {
+    SCOPED_TRACE(language);
+    const TScopedFormats formats("en-US", language);
+    const TestTable table("Q int64");
+    Importer importer(table);
+
+    EXPECT_EQ(importer.Load("Q\t\n9007199254740993.0\n-9007199254740993,00\n12345678901234567.5\n"), irPartial);
+
+    EXPECT_THAT(ValuesOf(table.get(), "Q"),
+                ElementsAre(std::int64_t{9007199254740993}, std::int64_t{-9007199254740993}));
+    EXPECT_THAT(importer.Messages,
+                ElementsAre("Error in line #3, column \"Q\":\r\ntoo many digits after decimal separator."));
   }
 }
 
