@@ -1,5 +1,6 @@
 #include "risk/calculator/Money.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Checked.h"
@@ -13,9 +14,13 @@ namespace {
 /// About two units in the last place of a double.
 constexpr long double RelativeTolerance = 5.481726184209375e-16L;
 
+/// The widest tolerance, in units of the last decimal kept. Past some 4.5e14 units (the cents of 4.5e12) two units in
+/// the last place of the double reach half a unit: 9999999999999.99 would round up to 10000000000000.00.
+constexpr long double MostTolerance = 0.25L;
+
 /// A value within the tolerance of a tie or of an integer counts as that tie or integer.
 long double RoundToInteger(long double value, tDecimalRoundingCtrl mode) {
-  const long double tolerance = std::abs(value) * RelativeTolerance;
+  const long double tolerance = std::min(std::abs(value) * RelativeTolerance, MostTolerance);
   const long double outward = std::copysign(tolerance, value);
   switch (mode) {
     case drNone: return value;

@@ -31,6 +31,21 @@ TEST(Money, RoundsTheDecimalThatADoubleStandsFor) {
   EXPECT_EQ(MultiplyMoneyByPrice(3, 0.1, -1), 3 * 0.1);
 }
 
+// An amount that already has its cents keeps them in every mode, up to the largest that a box of fourteen integer
+// digits takes, where two units in the last place of the double come near a cent.
+TEST(Money, KeepsTheCentsOfALargeAmount) {
+  const double amounts[] = {9'999'999'999'999.99, -9'999'999'999'999.99, 12'345'678'901'234.56, 99'999'999'999'999.98,
+                            4'567'890'123'456.70};
+  for (const double amount : amounts) {
+    for (const tDecimalRoundingCtrl mode :
+         {drHalfEven, drHalfPos, drHalfNeg, drHalfDown, drHalfUp, drRndNeg, drRndPos, drRndDown, drRndUp}) {
+      EXPECT_EQ(DecimalRoundMoney(amount, 2, mode), amount) << std::fixed << amount << " in mode " << int(mode);
+    }
+  }
+  EXPECT_EQ(MoneyToCents(9'999'999'999'999.99, drHalfUp), 999'999'999'999'999);
+  EXPECT_EQ(DecimalRoundMoney(9'999'999'999'999.995, 2, drHalfUp), 10'000'000'000'000);
+}
+
 TEST(Money, TheLimitRoundsATieUpward) {
   EXPECT_EQ(RP_FROUND(1234.565, 2), 1234.57);
   EXPECT_EQ(RP_FROUND(-0.005, 2), 0);
