@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QByteArrayView>
@@ -90,6 +91,8 @@ public:
 
   /// Every input field in its width; the variable block once for each value of its longest list.
   QString ConstructParamString(const TVynParams* params, bool includeDisabled = false) const;
+  /// The input field whose value ConstructParamString refuses, with the value; a null field when it refuses none.
+  std::pair<const TKelmaField*, Variant> RefusedField(const TVynParams* params) const;
   /// Pads an empty text, or with `pad` fits any text, to the length of the input fields. Throws EQELError when there
   /// are parameters for a table that others look up.
   QString CheckInputParams(const QString& text, bool pad) const;

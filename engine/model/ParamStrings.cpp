@@ -38,6 +38,10 @@ public:
     return fText;
   }
 
+  /// The field whose value is being written, while its text is made: a refusal of its value leaves it there.
+  const TKelmaField* Writing = nullptr;
+  const Variant* WritingValue = nullptr;
+
 private:
   const TVynParam* EnabledParam(const TKelmaField& field) const {
     const TVynParam* param = FindInputName(fParams, field, fIncludeDisabled);
@@ -58,7 +62,10 @@ private:
   void WriteField(const TKelmaField& field, int round) {
     const Variant& value = ValueOf(field, round);
     field.CheckIfAllowedByDataSet(fParams, value);
+    Writing = &field;
+    WritingValue = &value;
     QString text = field.FormatValue(value, fDecimals);
+    Writing = nullptr;
     for (const TValueFormatter& formatter : fMessage.ValueFormatters) {
       formatter(fMessage, field, value, fDecimals, fParams, text);
     }
@@ -109,6 +116,16 @@ QString IntToBitStr(std::int64_t value, int size) {
 
 QString TKelmaMessage::ConstructParamString(const TVynParams* params, bool includeDisabled) const {
   return TParamWriter(*this, params, includeDisabled).Write();
+}
+
+std::pair<const TKelmaField*, Variant> TKelmaMessage::RefusedField(const TVynParams* params) const {
+  TParamWriter writer(*this, params, false);
+  try {
+    writer.Write();
+  } catch (const EQELError&) {
+    if (writer.Writing) return {writer.Writing, *writer.WritingValue};
+  }
+  return {};
 }
 
 QString TKelmaMessage::CheckInputParams(const QString& text, bool pad) const {

@@ -60,6 +60,29 @@ TEST(ParamString, NeverDropsDigitsOrCharacters) {
   EXPECT_EQ(TextOf("A fixed 12.4", {{"A", TFixed(1083500, 6)}}), "000000010835") << "only zeros beyond";
 }
 
+// The field whose value keeps a transaction from being written is told with that value, so that the user can be shown
+// the box that holds it; a transaction that is written whole has none.
+TEST(ParamString, NamesTheFieldThatRefusesItsValue) {
+  TestHost host("TEST");
+  host->LoadFromBuf(TestStructure().Transaction("T", "A char 2, B fixed 8.2, C int 3").Bytes(), 3);
+  const TKelmaMessage& transaction = *host->Transactions[0];
+  const struct {
+    TVynParams params;
+    const char* field;
+    Variant value;
+  } cases[] = {
+      {{{"A", "ab"}, {"B", TFixed(1255, 3)}, {"C", 1234}}, "B", TFixed(1255, 3)},
+      {{{"A", "ab"}, {"B", 1}, {"C", 1234}}, "C", 1234},
+      {{{"A", "abc"}, {"C", 1234}}, "A", "abc"},
+      {{{"A", "ab"}, {"B", 1}, {"C", 123}}, nullptr, Variant()},
+  };
+  for (const auto& [params, name, value] : cases) {
+    const auto [field, refused] = transaction.RefusedField(&params);
+    EXPECT_EQ(field ? field->Name.toStdString() : "", name ? name : "");
+    if (field) EXPECT_EQ(refused, value) << name;
+  }
+}
+
 // An exact number goes whole into a field of at least its decimals, whatever zeros trail it or whichever exact type
 // carries it, and is refused past them; only the digits that the field lacks refuse it.
 TEST(ParamString, TakesAnExactNumberOfNoMoreDecimalsThanItsFieldAcrossTheWidths) {

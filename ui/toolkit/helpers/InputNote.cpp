@@ -93,7 +93,10 @@ QString RangeNote(const QWidget* box, const QString& lowest, const QString& high
 }
 
 QString DecimalsNote(const QWidget* box, int decimals) {
-  const QString name = FieldName(box);
+  return DecimalsNote(FieldName(box), decimals);
+}
+
+QString DecimalsNote(const QString& name, int decimals) {
   if (decimals == 0) return name.isEmpty() ? WholeNumbers() : NamedWholeNumbers(name);
   if (decimals == 1) return name.isEmpty() ? OneDecimal() : NamedOneDecimal(name);
   return name.isEmpty() ? DecimalsLimit(decimals) : NamedDecimalsLimit(name, decimals);
@@ -110,7 +113,10 @@ QString DecimalMarkNote(const QWidget* box) {
 }
 
 QString LengthNote(const QWidget* box, int length) {
-  const QString name = FieldName(box);
+  return LengthNote(FieldName(box), length);
+}
+
+QString LengthNote(const QString& name, int length) {
   return name.isEmpty() ? TextLimit(length) : NamedTextLimit(name, length);
 }
 

@@ -27,6 +27,8 @@ QString FieldName(const QWidget* box);
 QString RangeNote(const QWidget* box, const QString& lowest, const QString& highest);
 /// How many decimals a box for numbers takes, named by its field: "Value takes at most 2 decimals".
 QString DecimalsNote(const QWidget* box, int decimals);
+/// The same, named by the field's name.
+QString DecimalsNote(const QString& name, int decimals);
 /// That a box for numbers takes them without a leading "+", named by its field: Value takes no "+" sign.
 QString PlusNote(const QWidget* box);
 /// That a box for numbers takes one decimal mark, which the comma key types too, named by its field: "Value takes one
@@ -34,6 +36,7 @@ QString PlusNote(const QWidget* box);
 QString DecimalMarkNote(const QWidget* box);
 /// What a box for text takes, named by its field: "Reference takes at most 20 characters".
 QString LengthNote(const QWidget* box, int length);
+QString LengthNote(const QString& name, int length);
 /// That a box may not stay empty, named by its field: "Price is required".
 QString RequiredNote(const QWidget* box);
 

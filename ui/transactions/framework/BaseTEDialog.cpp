@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/UlmarManager.h"
+#include "engine/jobs/MessageJobs.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/session/TransactionResult.h"
+#include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
@@ -16,6 +18,8 @@
 #include "ui/controls/edits/Refusal.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/transactions/frames/TransElemBuySellFrame.h"
 #include "ui/transactions/framework/TransConfirmation.h"
 #include "ui/transactions/framework/ValueSetEditors.h"
@@ -31,6 +35,42 @@ constexpr TText NoOrderSecsMain{"NoOrderSecsMain", "There are no boards suitable
 constexpr TText NoOrderSecsText{"NoOrderSecsText",
                                 "Perhaps, the corresponding board is not selected on logon, or excluded from value "
                                 "set, or you don't have permissions on it."};
+
+constexpr TText ValueNotSent{"ValueNotSent", "The transaction was not sent: change %s"};
+constexpr TText ValueDigitsLimit{"ValueDigitsLimit", "%s takes at most %d digits"};
+constexpr TText ValueWholeDigitsLimit{"ValueWholeDigitsLimit", "%s takes at most %d digits before the decimal point"};
+
+/// The decimals of a number's own, without its trailing zeros; none for a floating one, which has no decimals to lose.
+int OwnDecimals(const Variant& value) {
+  if (value.Type() != varCurrency && !VarIsFixed(value) && !IsIntegerType(value.Type())) return 0;
+  return FixedCompact(value.ToFixed()).Scale;
+}
+
+/// The decimals that the field holds of a number; -1 for a field that holds no number.
+int HeldDecimals(const TKelmaField& field, const TKelmaMessage& transaction, const TVynParams* params) {
+  switch (field.Type) {
+    case ftInteger: return 0;
+    case ftFixed: return field.Decimals;
+    case ftFloat: return transaction.GetDecimalsForParams(params);
+    default: return -1;
+  }
+}
+
+/// The box of the dialog that holds the value, as the user can change it; null when none does.
+QWidget* BoxHolding(const QWidget* dialog, const Variant& value) {
+  const QString text = Trim(VarToStr(value));
+  for (QWidget* box : dialog->findChildren<QWidget*>()) {
+    if (!box->isEnabled() || !box->isVisibleTo(dialog)) continue;
+    if (auto* number = qobject_cast<TKelmaNumberEdit*>(box)) {
+      if (IsNumericType(value.Type()) && number->Valid() && number->AsFixed() == value.ToFixed()) {
+        return box;
+      }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(box); edit && !edit->isReadOnly() && Trim(edit->text()) == text) {
+      return box;
+    }
+  }
+  return nullptr;
+}
 
 bool IsDealActive(const TVynStore& store, const Variant& dealNo) {
   const TVynTable* deals = store.Tables().Find("NEGDEALS");
@@ -375,7 +415,40 @@ void TdlgBaseTE::OnMultiDone(TKelmaJob& job) {
 
 void TdlgBaseTE::ShowResult(TKelmaJob& job) {
   raise();
-  ShowTransactionResult(this, job, {});
+  if (!ShowRefusedValue(job)) ShowTransactionResult(this, job, {});
+}
+
+bool TdlgBaseTE::ShowRefusedValue(const TKelmaJob& job) {
+  const auto* execute = dynamic_cast<const TKelmaExecuteJob*>(&job);
+  if (job.ErrorCode != QEL_CANCELLED || !execute || !execute->KelmaMsg) return false;
+  const TVynParams* params = execute->Params();
+  const auto [field, value] = execute->KelmaMsg->RefusedField(params);
+  if (!field) return false;
+  // The user is told in the words of the box they typed in, and then the engine's own words, which the report and the
+  // log keep too.
+  const QPointer<QWidget> box = BoxHolding(this, value);
+  const QString name = box && !FieldName(box).isEmpty() ? FieldName(box) : field->DisplayName();
+  const int decimals = HeldDecimals(*field, *execute->KelmaMsg, params);
+  // A price of a security that the parameters don't name is no value to change.
+  if (field->Type == ftFloat && decimals < 0) return false;
+  QString change;
+  if (decimals < 0) {
+    change = LengthNote(name, field->Size);
+  } else if (OwnDecimals(value) > decimals) {
+    change = DecimalsNote(name, decimals);
+  } else {
+    // A number too long for its field has too many whole digits: those that the field holds, less its sign's place.
+    const int whole = field->Size - decimals - (value.ToFixed() < TFixed() ? 1 : 0);
+    change = decimals == 0 ? ValueDigitsLimit(name, whole) : ValueWholeDigitsLimit(name, whole);
+  }
+  UserPrompts().Show({.kind = mtError,
+                      .message = ValueNotSent(name),
+                      .content = change + "\n\n" + job.ErrorMsg,
+                      .report = job.ErrorDetails(),
+                      .activeButton = mrClose,
+                      .parent = this});
+  if (box && !IsDestroying() && CanFocus(box)) box->setFocus();
+  return true;
 }
 
 }  // namespace salvent

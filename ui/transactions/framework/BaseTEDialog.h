@@ -94,6 +94,9 @@ private:
   void NotifyElements(TFrameCode code, const std::function<void(TfrmBaseTransElem&)>& notify) const;
   void OnMultiDone(TKelmaJob& job);
   void ShowResult(TKelmaJob& job);
+  /// Tells of a transaction that a value of it kept from being sent, naming the box that holds the value and what it
+  /// takes; false for any other failure.
+  bool ShowRefusedValue(const TKelmaJob& job);
   bool IsConnected() const;
   bool MayEditValueSets() const;
   bool IsShortCut(const TKeyStroke& stroke);

@@ -9,6 +9,7 @@
 #include "settings/valuesets/ValueSets.h"
 #include "store/tables/VynColumn.h"
 #include "store/tables/VynTable.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -155,6 +156,55 @@ TEST_F(TransDialog, RefusesANumberOfMoreDecimalsThanItsFieldSaysWhichAndKeepsIt)
   ASSERT_TRUE(dialog && dialog->isVisible());
   EXPECT_EQ(Frame->Price->AsFixed(), TFixed(9412345, 5));
   EXPECT_TRUE(Frame->Price->isEnabled() && Child(dialog, "Ok")->isEnabled());
+}
+
+// A number that its field can't hold is told of in the user's language, by the caption of the box that it was typed in
+// and what that box's field takes, with the engine's own words after them; the user finds the box to change it.
+TEST_F(TransDialog, TellsOfANumberThatItsFieldCantHoldByTheBoxAndWhatToChange) {
+  struct Case {
+    const char* language;
+    const char* caption;
+    int precision;
+    const char* typed;
+    const char* title;
+    const char* change;
+    const char* engine;
+  };
+  const Case cases[] = {
+      {"English", "Price:", 6, "94.12345", "The transaction was not sent: change Price",
+       "Price takes at most 4 decimals",
+       "The value 94.12345 of ORDER.PRICE has more decimals than the 4 that the field holds"},
+      {"Russian", "Цена:", 6, "94.12345", "Транзакция не отправлена: измените поле «Цена»",
+       "Цена: знаков после запятой — не более 4",
+       "The value 94.12345 of ORDER.PRICE has more decimals than the 4 that the field holds"},
+      {"English", "Price:", 4, "123456.5", "The transaction was not sent: change Price",
+       "Price takes at most 5 digits before the decimal point", "Too long value for ORDER.PRICE(9) parameter: 10"},
+      {"Russian", "Цена:", 4, "123456.5", "Транзакция не отправлена: измените поле «Цена»",
+       "Цена: знаков до запятой — не более 5", "Too long value for ORDER.PRICE(9) parameter: 10"},
+  };
+  for (const Case& refusal : cases) {
+    SCOPED_TRACE(std::string(refusal.language) + " " + refusal.typed);
+    const ScopedLanguage chosen(refusal.language);
+    const auto dialog = OpenOrder(Order);
+    Child<QLabel>(dialog, "Label")->setText(QString::fromUtf8(refusal.caption));
+    Frame->Price->SetPrecision(refusal.precision);
+    Fill(dialog, "edPrice", refusal.typed);
+    Modals.Answer(mrClose);
+    Send(dialog);
+    ASSERT_TRUE(WaitFor([&] { return Modals.Shown().size() == 1; }));
+    Settle();
+    const QStringList lines = Modals.LastText().split('\n');
+    EXPECT_EQ(Modals.Shown().front().text.section('\n', 0, 0).toStdString(), refusal.title);
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(refusal.change))) << Modals.LastText().toStdString();
+    // The engine's words stay as they are, in the report too.
+    EXPECT_THAT(Modals.LastText().toStdString(), testing::HasSubstr(std::string(":\t") + refusal.engine));
+    EXPECT_THAT(Sent(), IsEmpty());
+    ASSERT_TRUE(dialog && dialog->isVisible());
+    EXPECT_TRUE(Frame->Price->hasFocus());
+    dialog->close();
+    Settle();
+    Modals.Clear();
+  }
 }
 
 TEST_F(TransDialog, IgnoresTheSecondClickOfADoubleOne) {
