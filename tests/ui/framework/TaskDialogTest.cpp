@@ -235,6 +235,9 @@ TEST(DialogTexts, AreTidied) {
   // A name already in guillemets keeps its dot whole; the sentence's own dot after it still gets its blank.
   EXPECT_EQ(NormalizeQuotesAndDoubleSpaces("Файл «desktop.xml» не загружен.Выберите", false, 60),
             "Файл «desktop.xml» не загружен. Выберите");
+  // The engine's name of a field keeps its dot whole; a sentence's dot before a capital still gets its blank.
+  EXPECT_EQ(NormalizeQuotesAndDoubleSpaces("The value of ORDER.PRICE is bad.Change T.A2 and it.Then", true, 60),
+            "The value of ORDER.PRICE is bad. Change T.A2 and it. Then");
   EXPECT_EQ(GetButtonCaption(TModalResult{26}), "0x1A");
 }
 

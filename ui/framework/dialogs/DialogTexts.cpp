@@ -58,6 +58,13 @@ bool JoinsDottedLetters(QStringView text, qsizetype dot) {
   return letter(next) && next + 1 < text.size() && text[next + 1] == u'.';
 }
 
+/// Whether a dot between these two characters joins the parts of a name, as the engine writes a table's field:
+/// "ORDER.PRICE" reads as it stands, where "closed.The" wants a blank.
+bool JoinsNameParts(char16_t before, char16_t after) {
+  const auto capital = [](char16_t c) { return InRange(c, u'A', u'Z'); };
+  return capital(before) && capital(after);
+}
+
 /// Rewrites a text one character at a time, knowing whether that stands in quotes.
 class TPunctuator {
 public:
@@ -100,7 +107,8 @@ private:
       fResult += u'\u2014';
     } else {
       fResult += c;
-      if (!fInGuillemets && QStringView(u",.:;").contains(c) && !WantsNoSpaceBefore(next))
+      if (!fInGuillemets && QStringView(u",.:;").contains(c) && !WantsNoSpaceBefore(next) &&
+          !(c == u'.' && JoinsNameParts(previous, next)))
         fResult += c == u'.' && JoinsDottedLetters(text, i) ? QChar::Nbsp : QChar(u' ');
     }
   }

@@ -10,6 +10,7 @@
 #include "store/tables/VynColumn.h"
 #include "store/tables/VynTable.h"
 #include "tests/foundation/support/ScopedLanguage.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -189,7 +190,10 @@ TEST_F(TransDialog, TellsOfANumberThatItsFieldCantHoldByTheBoxAndWhatToChange) {
     Child<QLabel>(dialog, "Label")->setText(QString::fromUtf8(refusal.caption));
     Frame->Price->SetPrecision(refusal.precision);
     Fill(dialog, "edPrice", refusal.typed);
-    Modals.Answer(mrClose);
+    Modals.Drive([&](TForm& message) {
+      Picture(&message, QString("refused-value-%1-%2").arg(refusal.language, refusal.typed));
+      ClickButtonWithResult(message, mrClose);
+    });
     Send(dialog);
     ASSERT_TRUE(WaitFor([&] { return Modals.Shown().size() == 1; }));
     Settle();
