@@ -397,6 +397,25 @@ TEST_F(WhatIfDialogs, WorkOutTheCollateralForAPlannedOrderAndThePlannedCollatera
   Picture(dialog, "PlannedOps");
 }
 
+// Roubles of collateral count one for one, typed to the last cent that the box takes: thirteen integer digits and a
+// sign, either way.
+TEST_F(WhatIfDialogs, CountRoubleCollateralToTheCentUpToTheLargestTheBoxTakes) {
+  auto* dialog = OpenFromMenu<TdlgPlannedOpsEx>("CalcPlannedOps");
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(WaitFor([&] { return !Text(dialog, "lbUnifiedLimitAfter").isEmpty(); }, 30'000));
+  const std::pair<const char*, QString> cases[] = {
+      {"9999999999999.99", "10,001,243,612,499.99"}, {"-9999999999999.99", "9,998,756,387,499.99"},
+      {"1234567890123.45", "1,235,811,502,623.45"},  {"0.01", "1,243,612,500.01"},
+      {"9999999999999.90", "10,001,243,612,499.90"},
+  };
+  for (const auto& [typed, after] : cases) {
+    SCOPED_TRACE(typed);
+    Fill(dialog, "neAssetsRUB", typed);
+    EXPECT_TRUE(WaitFor([&] { return Text(dialog, "lbUnifiedLimitAfter") == after; }))
+        << Text(dialog, "lbUnifiedLimitAfter").toStdString();
+  }
+}
+
 /// Writes a file of discounts into the folder, as a spreadsheet saves one, and gives its path.
 QString WriteDiscounts(const QTemporaryDir& folder, const QString& name, const QByteArray& content) {
   QFile csv(folder.filePath(name));
