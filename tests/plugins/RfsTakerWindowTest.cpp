@@ -546,6 +546,23 @@ struct WhatWasChosenInRfs : RfsTakerWindow {
     Simulator.Rfs().Resume();
     return WaitFor([&] { return loaded && Child<QPushButton>(taker, "StartStop")->isEnabled(); });
   }
+  /// The trader asks to sell two million for a minute.
+  static void ChooseToSellTwoMillionForAMinute(TfrRfsTaker* taker) {
+    test::Fill(taker, "cbAmount", "2m");
+    test::Press(taker, "Tab");
+    test::Fill(taker, "cbDuration", "60");
+    Click(taker, "SellSide");
+  }
+  /// The window still shows the sale of two million for a minute, and the auction that it starts asks for that.
+  void ExpectItAsksToSellTwoMillionForAMinuteOf(TfrRfsTaker* taker, const std::string& code) {
+    EXPECT_EQ(test::TextOf(taker, "cbAmount"), "2M");
+    EXPECT_EQ(test::TextOf(taker, "cbDuration"), "60");
+    EXPECT_TRUE(Child<QRadioButton>(taker, "SellSide")->isChecked());
+    ASSERT_TRUE(Started(taker));
+    EXPECT_EQ(Auctions().back().at("SECCODE"), code);
+    EXPECT_EQ(Auctions().back().at("DIRECTION"), "S");
+    EXPECT_EQ(Auctions().back().at("QUANTITY"), "2000");
+  }
 };
 
 TEST_F(WhatWasChosenInRfs, ARefusedTakeSaysWhyInTheWindowWithTheBestPriceNowAndTheNextClickTakesThat) {
@@ -667,23 +684,14 @@ TEST_P(TakerChoiceBeforeTheLoad, StandsAndTheWindowAsksOnIt) {
   ASSERT_EQ(test::TextOf(taker, "SecTypeButton"), "SWAP");
   // The first swap of the list, once there is one.
   EXPECT_EQ(VarToStr(security->KeyValue()), listsHeld ? "" : "USD_TODTOM");
-  test::Fill(taker, "cbAmount", "2m");
-  test::Press(taker, "Tab");
-  test::Fill(taker, "cbDuration", "60");
-  Click(taker, "SellSide");
+  ChooseToSellTwoMillionForAMinute(taker);
 
   ASSERT_TRUE(LetItsLoadsEnd(taker));
   EXPECT_EQ(test::TextOf(taker, "SecTypeButton"), "SWAP");
   EXPECT_EQ(security->KeyValue(), Variant("USD_TODTOM"));
   EXPECT_EQ(test::TextOf(taker, "TakeSell"), "Buy/Sell USD");
   EXPECT_FALSE(test::TextOf(taker, "SettleDate2").isEmpty());
-  EXPECT_EQ(test::TextOf(taker, "cbAmount"), "2M");
-  EXPECT_EQ(test::TextOf(taker, "cbDuration"), "60");
-  EXPECT_TRUE(Child<QRadioButton>(taker, "SellSide")->isChecked());
-  ASSERT_TRUE(Started(taker));
-  EXPECT_EQ(Auctions().back().at("SECCODE"), "USD_TODTOM");
-  EXPECT_EQ(Auctions().back().at("DIRECTION"), "S");
-  EXPECT_EQ(Auctions().back().at("QUANTITY"), "2000");
+  ExpectItAsksToSellTwoMillionForAMinuteOf(taker, "USD_TODTOM");
 }
 
 TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSessionAndCantAskMeanwhile) {
@@ -697,10 +705,7 @@ TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSession
   ASSERT_EQ(security->KeyValue(), Variant("EURRUB_TOM"));
   const Variant chosenAccount = account->KeyValue();
   ASSERT_FALSE(VarToStr(chosenAccount).isEmpty());
-  test::Fill(taker, "cbAmount", "2m");
-  test::Press(taker, "Tab");
-  Click(taker, "SellSide");
-  test::Fill(taker, "cbDuration", "60");
+  ChooseToSellTwoMillionForAMinute(taker);
   ASSERT_EQ(test::TextOf(taker, "cbAmount"), "2M");
 
   // The session drops, and the exchange holds its next logon until the window has been seen while it is down.
@@ -736,13 +741,8 @@ TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSession
       << test::TextOf(taker, "cbAmount").toStdString();
   EXPECT_EQ(security->KeyValue(), Variant("EURRUB_TOM"));
   EXPECT_EQ(account->KeyValue(), chosenAccount);
-  EXPECT_TRUE(Child<QRadioButton>(taker, "SellSide")->isChecked());
-  EXPECT_EQ(test::TextOf(taker, "cbDuration"), "60");
   EXPECT_FALSE(Child<QLabel>(taker, "Notice")->isVisible());
-  ASSERT_TRUE(Started(taker));
-  EXPECT_EQ(Auctions().back().at("SECCODE"), "EURRUB_TOM");
-  EXPECT_EQ(Auctions().back().at("DIRECTION"), "S");
-  EXPECT_EQ(Auctions().back().at("QUANTITY"), "2000");
+  ExpectItAsksToSellTwoMillionForAMinuteOf(taker, "EURRUB_TOM");
 }
 
 TEST_F(RfsTakerWindow, IgnoresQuotesThatComeAfterTheAuctionEndedOrTheWindowClosed) {
