@@ -62,7 +62,8 @@ QWidget* BoxHolding(const QWidget* dialog, const Variant& value) {
   for (QWidget* box : dialog->findChildren<QWidget*>()) {
     if (!box->isEnabled() || !box->isVisibleTo(dialog)) continue;
     if (auto* number = qobject_cast<TKelmaNumberEdit*>(box)) {
-      if (IsNumericType(value.Type()) && number->Valid() && number->AsFixed() == value.ToFixed()) {
+      if (!number->isReadOnly() && IsNumericType(value.Type()) && number->Valid() &&
+          number->AsFixed() == value.ToFixed()) {
         return box;
       }
     } else if (auto* edit = qobject_cast<QLineEdit*>(box); edit && !edit->isReadOnly() && Trim(edit->text()) == text) {
