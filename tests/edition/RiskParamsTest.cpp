@@ -64,20 +64,7 @@ protected:
 
   /// Has the clearing administrator set the firm's own bands of the asset: ranges ending at 1 and 5 million, 5%, 10%
   /// and 20% either side of the central rate.
-  void SetBands(const char* asset) {
-    Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
-                      {{"FIRMID", Firm},
-                       {"TRDACCID", TrdAcc},
-                       {"ASSET", asset},
-                       {"LIMIT1", "1000000"},
-                       {"LIMIT2", "5000000"},
-                       {"DISCOUNT_L1", "5"},
-                       {"DISCOUNT_H1", "5"},
-                       {"DISCOUNT_L2", "10"},
-                       {"DISCOUNT_H2", "10"},
-                       {"DISCOUNT_L3", "20"},
-                       {"DISCOUNT_H3", "20"}});
-  }
+  void SetBands(const char* asset) { SetOwnRanges(Firm, TrdAcc, asset, "1000000", "5000000", {"5", "10", "20"}); }
 
   /// What OK in the dialog asks, with a picture of the question under that name; the user then cancels the question
   /// and closes the dialog.
@@ -199,18 +186,8 @@ TEST_F(RiskParams, TheExchangeAndTheTerminalValueTheHoldingAlikeInEachOfTheFirms
   };
   agree("no range of the firm's own", OwnFundsLimit);
   for (const auto& test : cases) {
-    Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
-                      {{"FIRMID", Firm},
-                       {"TRDACCID", TrdAcc},
-                       {"ASSET", "USD"},
-                       {"LIMIT1", test.limit1},
-                       {"LIMIT2", test.limit2},
-                       {"DISCOUNT_L1", test.discounts[0]},
-                       {"DISCOUNT_H1", test.discounts[0]},
-                       {"DISCOUNT_L2", test.discounts[1]},
-                       {"DISCOUNT_H2", test.discounts[1]},
-                       {"DISCOUNT_L3", test.discounts[2]},
-                       {"DISCOUNT_H3", test.discounts[2]}});
+    SetOwnRanges(Firm, TrdAcc, "USD", test.limit1, test.limit2,
+                 {test.discounts[0], test.discounts[1], test.discounts[2]});
     agree(test.name, WithoutDollars + test.dollars);
   }
 
@@ -232,18 +209,7 @@ TEST_F(RiskParams, TheExchangeAndTheTerminalValueTheHoldingAlikeInEachOfTheFirms
                             {"DATE", dollars.front().at("DATE")},
                             {"BALANCE", "-6000000"},
                             {"PLANNEDCOVERED", "-6000000"}});
-  Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
-                    {{"FIRMID", Firm},
-                     {"TRDACCID", TrdAcc},
-                     {"ASSET", "USD"},
-                     {"LIMIT1", "1000000"},
-                     {"LIMIT2", "5000000"},
-                     {"DISCOUNT_L1", "10"},
-                     {"DISCOUNT_H1", "10"},
-                     {"DISCOUNT_L2", "20"},
-                     {"DISCOUNT_H2", "20"},
-                     {"DISCOUNT_L3", "30"},
-                     {"DISCOUNT_H3", "30"}});
+  SetOwnRanges(Firm, TrdAcc, "USD", "1000000", "5000000", {"10", "20", "30"});
   agree("short", WithoutDollars - 101'750'000 - 4'000'000 * 111 - 120'250'000);
 }
 

@@ -728,18 +728,7 @@ struct WhatIfDialogsInRussian : WhatIfDialogs {
 TEST_F(WhatIfDialogsInRussian, ShowTheSingleLimitOfTheExchangeWithTheFirmsThreeOwnRangesOfDollars) {
   // The first million dollars at 92.5 less 10%, the next four less 20% and the sixth, in the third range, which has no
   // end, less 30%: 83,250,000 + 296,000,000 + 64,750,000 in place of the 527,250,000 of the exchange's first level.
-  Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
-                    {{"FIRMID", simulator::kTrader.firm},
-                     {"TRDACCID", simulator::kTrader.account},
-                     {"ASSET", "USD"},
-                     {"LIMIT1", "1000000"},
-                     {"LIMIT2", "5000000"},
-                     {"DISCOUNT_L1", "10"},
-                     {"DISCOUNT_H1", "10"},
-                     {"DISCOUNT_L2", "20"},
-                     {"DISCOUNT_H2", "20"},
-                     {"DISCOUNT_L3", "30"},
-                     {"DISCOUNT_H3", "30"}});
+  SetOwnRanges(simulator::kTrader.firm, simulator::kTrader.account, "USD", "1000000", "5000000", {"10", "20", "30"});
   constexpr double Limit = SingleLimit - 527'250'000 + 83'250'000 + 296'000'000 + 64'750'000;
   const auto exchanges = Simulator.Select(
       "POSITIONS", {{"FIRMID", simulator::kTrader.firm}, {"BANKACCID", "NRTH00100001"}, {"TAG", "UTSL"}});

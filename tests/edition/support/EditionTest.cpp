@@ -140,6 +140,23 @@ std::string EditionTest::StartDollarAuction(const simulator::PracticeUser& user,
   return reply.substr(reply.find('#') + 1, 10);
 }
 
+void EditionTest::SetOwnRanges(const std::string& firm, const std::string& account, const std::string& asset,
+                               const std::string& limit1, const std::string& limit2,
+                               const std::array<std::string, 3>& discounts) {
+  Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
+                    {{"FIRMID", firm},
+                     {"TRDACCID", account},
+                     {"ASSET", asset},
+                     {"LIMIT1", limit1},
+                     {"LIMIT2", limit2},
+                     {"DISCOUNT_L1", discounts[0]},
+                     {"DISCOUNT_H1", discounts[0]},
+                     {"DISCOUNT_L2", discounts[1]},
+                     {"DISCOUNT_H2", discounts[1]},
+                     {"DISCOUNT_L3", discounts[2]},
+                     {"DISCOUNT_H3", discounts[2]}});
+}
+
 std::string EditionTest::TransferDollars(const char* value) {
   return Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
                            {{"SECBOARD", "TRAN"},

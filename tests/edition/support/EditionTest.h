@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <utility>
 
@@ -68,6 +69,10 @@ protected:
   /// Has the practice operator set the first limit of the settlement account's single limit, the least in roubles that
   /// it may fall to, at a trillion, beyond all that the account holds, and let planned positions break it; the reply.
   std::string RaiseTheSingleLimitsFloor(const char* firm, const char* bankAccount);
+  /// Has the clearing administrator set the account's own ranges of the asset's market risk: the first two ending at
+  /// those amounts, the third with no end, each with its discount either side of the central rate, in percent.
+  void SetOwnRanges(const std::string& firm, const std::string& account, const std::string& asset,
+                    const std::string& limit1, const std::string& limit2, const std::array<std::string, 3>& discounts);
   /// The exchange's only transaction of that name, which it must have taken.
   simulator::TextRecord Received(const std::string& name);
   /// Focuses the row of the active table window that has those values; false when it shows none.
