@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/topics/OrderChecks.h"
@@ -104,6 +105,35 @@ Market::Handler SuspendUserTrading(const char* status) {
 }
 
 /// Sets STATUS of the rows that match, of which there must be one at least.
+/// A security trades while it and its board are active: a suspended board suspends its securities.
+Value TradingStatusOf(Market& market, const Row& security) {
+  const Row* board = market["BOARDS"].Find({security["SECBOARD"]});
+  return board && (*board)["STATUS"] == "S" ? Value("S") : security["STATUS"];
+}
+
+/// Runs the operator's `handler` and writes a row of TRADINGSTATUS, at the exchange's time, for each security whose
+/// trading status it has changed, with the `event` that changed it.
+Market::Handler RecordingStatus(const char* event, Market::Handler handler) {
+  return [event, handler = std::move(handler)](Market& market, const Call& call) {
+    std::map<std::pair<Value, Value>, Value> before;
+    for (const Row& security : market["SECURITIES"].Rows())
+      before[{security["SECBOARD"], security["SECCODE"]}] = TradingStatusOf(market, security);
+    Reply reply = handler(market, call);
+    Table& history = market["TRADINGSTATUS"];
+    for (const Row& security : market["SECURITIES"].Rows()) {
+      const Value status = TradingStatusOf(market, security);
+      if (before[{security["SECBOARD"], security["SECCODE"]}] == status) continue;
+      history.Put({{"RECID", static_cast<int64_t>(history.Rows().size()) + 1},
+                   {"TIME", market.Time().Now().time},
+                   {"SECBOARD", security["SECBOARD"]},
+                   {"SECCODE", security["SECCODE"]},
+                   {"TRADINGSTATUS", status},
+                   {"EVENTTYPE", event}});
+    }
+    return reply;
+  };
+}
+
 Market::Handler SetStatus(const char* table, std::vector<const char*> keys, const char* status, Phrase what) {
   return [=](Market& market, const Call& call) {
     Record wanted;
@@ -535,8 +565,8 @@ void InstallAdmin(Market& market) {
   market.Handle("SET_HOLD_FCLIMIT1", SetHoldingLimit("1"));
   market.Handle("SET_HOLD_FCLIMIT2", SetHoldingLimit("2"));
   market.Handle("SET_HOLD_LIMITS", SetSellLimit);
-  market.Handle("OPR_SEC_NORMAL", SetSession("A"));
-  market.Handle("OPR_SEC_CLOSE", SetSession("S"));
+  market.Handle("OPR_SEC_NORMAL", RecordingStatus("4", SetSession("A")));
+  market.Handle("OPR_SEC_CLOSE", RecordingStatus("G", SetSession("S")));
   market.Handle("OPR_FIRM_SUSP", Suspend("FIRMID", "S"));
   market.Handle("OPR_FIRM_UNSUSP", Suspend("FIRMID", "A"));
   market.Handle("OPR_USER_SUSP", Suspend("USERID", "S"));
@@ -547,11 +577,12 @@ void InstallAdmin(Market& market) {
   market.Handle("OPR_BANKACC_UNSUSP", SetStatus("BANKACC", {"BANKACCID"}, "A", "Settlement account"_said));
   market.Handle("OPR_TRDACC_SUSP", SetStatus("TRDACC", {"FIRMID", "TRDACCID"}, "S", "Trading account"_said));
   market.Handle("OPR_TRDACC_UNSUSP", SetStatus("TRDACC", {"FIRMID", "TRDACCID"}, "A", "Trading account"_said));
-  market.Handle("OPR_BOARD_SUSP", SetStatus("BOARDS", {"BOARDID"}, "S", "Board"_said));
-  market.Handle("OPR_BOARD_UNSUSP", SetStatus("BOARDS", {"BOARDID"}, "A", "Board"_said));
-  market.Handle("OPR_SEC_SUSP", SetStatus("SECURITIES", {"SECCODE"}, "S", "Instrument"_said));
-  market.Handle("OPR_SEC_UNSUSP", SetStatus("SECURITIES", {"SECCODE"}, "A", "Instrument"_said));
-  market.Handle("OPR_SEC_STATUS", SetStatus("SECURITIES", {"SECCODE"}, nullptr, "Instrument"_said));
+  market.Handle("OPR_BOARD_SUSP", RecordingStatus("B", SetStatus("BOARDS", {"BOARDID"}, "S", "Board"_said)));
+  market.Handle("OPR_BOARD_UNSUSP", RecordingStatus("E", SetStatus("BOARDS", {"BOARDID"}, "A", "Board"_said)));
+  market.Handle("OPR_SEC_SUSP", RecordingStatus("S", SetStatus("SECURITIES", {"SECCODE"}, "S", "Instrument"_said)));
+  market.Handle("OPR_SEC_UNSUSP", RecordingStatus("R", SetStatus("SECURITIES", {"SECCODE"}, "A", "Instrument"_said)));
+  market.Handle("OPR_SEC_STATUS",
+                RecordingStatus("C", SetStatus("SECURITIES", {"SECCODE"}, nullptr, "Instrument"_said)));
   market.Handle("OPR_ENABLE_SET_LIMIT", EnableSetLimit);
   market.Handle("OPR_TRDACC_ORDERTYPE", SetOrderType);
   market.Handle("SET_TRDACC_CHECK_HOLDINGS", SetCheckHoldings);

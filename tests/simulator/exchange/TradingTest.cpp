@@ -363,6 +363,32 @@ TEST_F(Trading, AnswersTheOperatorWithWhatEachSuspensionPermissionAndTimeEventDi
   }
 }
 
+TEST_F(Trading, WritesARowOfTheTradingStatusHistoryAtEachChangeOfASecuritysStatusAtTheExchangesTime) {
+  exchange.StartClockAt(Clock::At(20270104, 101500));
+  const auto at = [&](int time, const char* transaction, const TextRecord& params) {
+    exchange.MoveClockTo(Clock::At(20270104, time));
+    exchange.Execute(kOperator.id, transaction, params);
+  };
+  const TextRecord tom = {{"SECCODE", "USDRUB_TOM"}};
+  at(101600, "OPR_SEC_SUSP", tom);
+  at(101700, "OPR_SEC_SUSP", tom);  // already suspended: no change
+  at(101800, "OPR_BOARD_SUSP", {{"BOARDID", "SDBP"}});
+  at(101900, "OPR_SEC_UNSUSP", tom);  // DVNQ trades again; SDBP stays suspended with its board
+  at(102000, "OPR_BOARD_UNSUSP", {{"BOARDID", "SDBP"}});
+  at(102100, "OPR_SEC_STATUS", {{"SECCODE", "USDRUB_TOM"}, {"STATUS", "N"}});
+  at(102200, "OPR_SEC_CLOSE", kDollar);
+  at(102300, "OPR_SEC_NORMAL", kDollar);
+
+  const std::vector<std::string> fields = {"TIME", "SECCODE", "TRADINGSTATUS", "EVENTTYPE"};
+  EXPECT_THAT(Show("TRADINGSTATUS", fields, kDollar),
+              ElementsAre("101600 USDRUB_TOM S S", "101900 USDRUB_TOM A R", "102100 USDRUB_TOM N C",
+                          "102200 USDRUB_TOM S G", "102300 USDRUB_TOM A 4"));
+  EXPECT_THAT(Show("TRADINGSTATUS", fields, {{"SECBOARD", "SDBP"}}),
+              ElementsAre("101600 USDRUB_TOM S S", "102000 USDRUB_TOM A E", "102100 USDRUB_TOM N C"));
+  // An instrument is suspended on every board that trades it.
+  EXPECT_THAT(Show("TRADINGSTATUS", {"SECBOARD"}, {{"TIME", "101600"}}), SizeIs(5));
+}
+
 TEST_F(Trading, RefusesTheOperatorASuspensionPermissionOrTimeEventOfAScopeThatTheExchangeDoesntKnow) {
   const OperatorCommand commands[] = {
       {"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNX"}}), "(302) Unknown board DVNX"},
