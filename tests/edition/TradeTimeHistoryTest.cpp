@@ -113,8 +113,8 @@ const Reading Readings[] = {
 INSTANTIATE_TEST_SUITE_P(Languages, TradeTimeHistoryInEachLanguage, ValuesIn(Readings),
                          [](const TestParamInfo<Reading>& info) { return std::string(info.param.language); });
 
-/// Each practice role finds it under Table, Market Data: the operators and the clearing centre, the firm's managers, traders
-/// and clients.
+/// Each practice role finds it under Table, Market Data: the operators and the clearing centre, the firm's managers,
+/// traders and clients.
 struct TradeTimeHistoryRoles : TradeTimeHistory, WithParamInterface<std::pair<const simulator::PracticeUser*, bool>> {};
 
 TEST_P(TradeTimeHistoryRoles, FindTheWindowInTheMarketDataMenu) {
