@@ -428,8 +428,7 @@ TEST_F(TwapEntry, SendsALimitAndAShiftInMoneyOfAsManyDecimalsAsTheInstrumentHasA
       Fill(box, c.typed);
       ASSERT_TRUE(box->Valid()) << box->text().toStdString();
     });
-    // Back in the instruments' window, as a trader who clicks on it is: the window of algo orders that the case before
-    // left active would give its row's instrument and the side opposite to its order.
+    // Back in the instruments' window, which the window of algo orders that the case before opened has hidden.
     ASSERT_EQ(OpenTable("Secs"), Secs);
     ASSERT_TRUE(Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}));
     Modals.Answer(mrYes);

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -202,11 +205,28 @@ bool EditionTest::Focus(const std::map<QString, QString>& values) {
 
 QMenu& EditionTest::OpenRowMenu(TfrBaseBrowse* window) {
   auto* menu = window->findChild<QMenu*>("RowMenu");
-  // As a click on the window would, and as a closed modal window may not have given the activation back.
+  // The window system gives the click to the main window, which a closed modal window may not have made active again.
   if (!window->isActiveWindow()) ShowActive(window->window());
-  QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
-  Settle();
+  ClickRow(window, std::max(window->Grid->Current().y(), 0), Qt::RightButton);
   return *menu;
+}
+
+void EditionTest::ClickRow(TfrBaseBrowse* window, int row, Qt::MouseButton button) {
+  // A window on a sheet that is not shown is out of the user's reach.
+  if (!window->isVisible() || !window->Grid->isVisible()) throw std::runtime_error("No click reaches a hidden window");
+  QWidget* viewport = window->Grid->viewport();
+  QPoint at(5, viewport->height() - 5);
+  if (row < window->Grid->RowCount()) {
+    window->Grid->ScrollIntoView({0, row});
+    at = window->Grid->GetActualCellBounds({1, row}).center();
+  }
+  QTest::mouseClick(viewport, button, {}, at);
+  // The window system follows a right click with the request for a menu.
+  if (button == Qt::RightButton) {
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &request);
+  }
+  Settle();
 }
 
 void EditionTest::ChooseFromRowMenu(TfrBaseBrowse* window, const QString& text) {

@@ -17,8 +17,12 @@ namespace test {
 /// The currency market's main window on the simulator.
 class EditionTest : public ShellTest {
 public:
-  /// Opens the row menu as a right click on the window's first row does, so that its items update for that row.
+  /// Opens the row menu as a right click on the window's focused row does, or on the first row when none is focused:
+  /// the press activates the window, focuses its grid and makes the row current, and the menu then opens for that row.
   static QMenu& OpenRowMenu(salvent::TfrBaseBrowse* window);
+  /// Clicks the row's cell with that button, as the user does to choose the row or to open its menu; with no rows, the
+  /// grid's empty room under the header.
+  static void ClickRow(salvent::TfrBaseBrowse* window, int row, Qt::MouseButton button = Qt::LeftButton);
   /// The windows of the desktop whose captions lie in part under a window in front of them, each with that window.
   static QStringList CoveredCaptions(salvent::TfmBaseMain& main);
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QTest>
 
 #include "store/views/VynView.h"
@@ -32,20 +30,6 @@ struct WhatWasChosen : EditionTest {
       if (view->Records()[row]->AsString(column) == value) return row;
     }
     return -1;
-  }
-
-  /// Clicks the row's cell with that button, as the user does to choose the row or to open its menu.
-  static void ClickRow(salvent::TfrBaseBrowse* window, int row, Qt::MouseButton button = Qt::LeftButton) {
-    window->Grid->ScrollIntoView({0, row});
-    QWidget* viewport = window->Grid->viewport();
-    const QPoint at = window->Grid->GetActualCellBounds({1, row}).center();
-    QTest::mouseClick(viewport, button, {}, at);
-    // The window system follows a right click with the request for a menu.
-    if (button == Qt::RightButton) {
-      QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-      QApplication::sendEvent(viewport, &request);
-    }
-    Settle();
   }
 
   /// A bid of the practice trader well below the market, which stays in the book; its number.
