@@ -53,6 +53,18 @@ struct AccountFrames : FrameTest {
     Session.Simulator.Trading().Resume();
     return WaitFor([&] { return loaded; });
   }
+
+  /// The user takes the second of his accounts, the clients', by keyboard.
+  static void TakeTheClientsAccountByKeyboard(TfrmTransElemTrdAcc* frame) {
+    frame->Lookup()->setFocus();
+    Press(frame->Lookup(), "Down, Down");
+    ASSERT_EQ(frame->Lookup()->KeyValue(), Variant(ClientsAccount));
+  }
+  /// The frame shows the clients' account and gives it to its dialog.
+  void ExpectTheClientsAccount(TfrmTransElemTrdAcc* frame) {
+    EXPECT_EQ(VarToStr(frame->Lookup()->KeyValue()), ClientsAccount);
+    EXPECT_EQ(VarToStr(Gathered(Host).Get("ACCOUNT")), ClientsAccount);
+  }
 };
 
 TEST_F(AccountFrames, OfferTheFirmsAccountsWithTheirBankAccounts) {
@@ -76,13 +88,10 @@ TEST_F(AccountFrames, KeepTheAccountThatTheUserChoseWhileAnotherFirmsAccountsLoa
   ASSERT_NO_FATAL_FAILURE(HoldBackTheAccountsOf(frame, "HRBR00200000"));
   // Back to his own firm while the other's accounts load, the user takes the second of his accounts by keyboard.
   ASSERT_EQ(ListCount(frame->Lookup()), 2);
-  frame->Lookup()->setFocus();
-  Press(frame->Lookup(), "Down, Down");
-  ASSERT_EQ(frame->Lookup()->KeyValue(), Variant(ClientsAccount));
+  ASSERT_NO_FATAL_FAILURE(TakeTheClientsAccountByKeyboard(frame));
 
   ASSERT_TRUE(LetTheAccountsOf(frame, "HRBR00200000"));
-  EXPECT_EQ(VarToStr(frame->Lookup()->KeyValue()), ClientsAccount);
-  EXPECT_EQ(VarToStr(Gathered(Host).Get("ACCOUNT")), ClientsAccount);
+  ExpectTheClientsAccount(frame);
 }
 
 TEST_F(AccountFrames, KeepTheAccountThatTheUserChoseAfterTheDialogGaveOneWhileAnotherFirmsAccountsLoaded) {
@@ -91,13 +100,10 @@ TEST_F(AccountFrames, KeepTheAccountThatTheUserChoseAfterTheDialogGaveOneWhileAn
   ASSERT_NO_FATAL_FAILURE(HoldBackTheAccountsOf(frame, "HRBR00200000"));
   // The dialog gives its own account, which waits for the load; the user then takes the other by keyboard.
   frame->SelectValue(OwnAccount);
-  frame->Lookup()->setFocus();
-  Press(frame->Lookup(), "Down, Down");
-  ASSERT_EQ(frame->Lookup()->KeyValue(), Variant(ClientsAccount));
+  ASSERT_NO_FATAL_FAILURE(TakeTheClientsAccountByKeyboard(frame));
 
   ASSERT_TRUE(LetTheAccountsOf(frame, "HRBR00200000"));
-  EXPECT_EQ(VarToStr(frame->Lookup()->KeyValue()), ClientsAccount);
-  EXPECT_EQ(VarToStr(Gathered(Host).Get("ACCOUNT")), ClientsAccount);
+  ExpectTheClientsAccount(frame);
 
   // One that the dialog gives after the user's pick, while accounts load again, is the later word, and stands.
   ASSERT_NO_FATAL_FAILURE(HoldBackTheAccountsOf(frame, "LRCH00300000"));
